@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/tcanvas.h"
+#include "platform/window_state.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
@@ -65,10 +66,11 @@ TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
         });
     }
 
-    dragSettle_ = new QTimer(this);
-    dragSettle_->setSingleShot(true);
-    dragSettle_->setInterval(kDragSettleMs);
-    connect(dragSettle_, &QTimer::timeout, this, &TFormEM::SettleFrameDrag);
+    // A resize by keys ends when the window manager lets the keyboard go.
+    platform::FollowKeyboardHolds();
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    connect(settleTimer_, &QTimer::timeout, this, &TFormEM::SettleResize);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerMonitor"));
@@ -167,31 +169,50 @@ MonResizeRequest TFormEM::ResizeRequest(QSize current) const
     return q;
 }
 
-void TFormEM::SettleFrameDrag()
+void TFormEM::SettleResize()
 {
-    if (!frameDrag_)
+    if (!settling_)
         return;
-    // Still dragged: asked again a moment later.
-    if (platform::PointerButtonHeld()) {
-        dragSettle_->start();
+    if (Maximized() || img_->Mode() != MonMode::ReadOnly || !isVisible()) {
+        settling_.reset();
         return;
     }
-    const FrameDrag drag = *std::exchange(frameDrag_, std::nullopt);
-    if (Maximized() || img_->Mode() != MonMode::ReadOnly || !isVisible())
+    const QRect now = WindowBounds();
+    const MonSettleDecision d = MonSettleResize(*settling_, now, platform::PointerButtonHeld(),
+                                                 platform::KeyboardHeldElsewhere(windowHandle()));
+    switch (d.step) {
+    case MonSettleStep::Wait:
+        settleTimer_->start(d.delayMs);
         return;
-    const QRect left = WindowBounds();
-    const QRect answer = MonFrameDragAnswer(drag.before, drag.from, left);
-    if (answer.size() != left.size()) {
+    case MonSettleStep::Done:
+        settling_.reset();
+        KeepFrameInArea();
+        return;
+    case MonSettleStep::GiveUp:
+        settling_.reset();
+        return;
+    case MonSettleStep::Answer:
+        break;
+    }
+    ++settling_->answers;
+    settling_->answered = d.answer.size();
+    if (d.answer.size() != now.size()) {
         const QSize frame = FrameSize();
         fixingSize_ = true;
-        ShowClient(QSize(std::max(1, answer.width() - frame.width()),
-                         std::max(1, answer.height() - frame.height())));
+        ShowClient(QSize(std::max(1, d.answer.width() - frame.width()),
+                         std::max(1, d.answer.height() - frame.height())));
         fixingSize_ = false;
     }
-    if (answer.topLeft() != left.topLeft())
-        MoveFrameTo(answer.topLeft());
-    // Moved onto the work area once the window manager's answer is in.
-    QTimer::singleShot(0, this, [this] { KeepFrameInArea(); });
+    if (d.answer.topLeft() != now.topLeft())
+        MoveFrameTo(d.answer.topLeft());
+    // Looked at again a while later: taken, the frame is brought onto the
+    // work area; not taken, asked again.
+    settleTimer_->start(d.delayMs);
+}
+
+bool TFormEM::ResizeSettling() const
+{
+    return settling_.has_value();
 }
 
 void TFormEM::ApplyOuterSize(int w, int h)
@@ -202,6 +223,10 @@ void TFormEM::ApplyOuterSize(int w, int h)
 
 void TFormEM::ShowClient(QSize client)
 {
+    // A size the program gives the window ends the answer to a resize it
+    // did not make.
+    if (!fixingSize_)
+        settling_.reset();
     QSize shown = client;
     if (Editing()) {
         editPlace_ = QSize(client.width(), std::max(0, client.height() - img_->StripHeight()));
@@ -281,7 +306,8 @@ QSize TFormEM::PlaceRoom() const
 
 bool TFormEM::Maximized() const
 {
-    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+           platform::MaximizedAlongOneSide(windowHandle());
 }
 
 // ---- edit mode's view ----
@@ -389,7 +415,7 @@ void TFormEM::KeepFrameInArea()
 {
     // A maximized window is the window manager's to place; while it is
     // being maximized its place is not known yet.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (Maximized())
         return;
     const QRect area = AvailableArea();
     const QRect outer = WindowBounds();
@@ -474,8 +500,10 @@ void SetMonitorEditMode(TFormEM *form, int on)
         return;
     TMonImg &img = form->Img();
     const bool leaving = !on && img.Mode() == MonMode::Edit;
-    // The size to give back when edit mode ends.
-    if (on && !form->Editing())
+    // The size to give back when edit mode ends: the one the user saw in
+    // read-only mode. A layout opened straight in edit mode (the empty one)
+    // had none: the window then keeps the size it is edited at.
+    if (on && img.Mode() == MonMode::ReadOnly)
         form->readOnlySize_ = form->size();
     img.SetEditMode(on);
     if (on) {
@@ -969,17 +997,22 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
         const QSize frame = FrameSize();
-        // The user drags the frame with the mouse: while the button is held
-        // the window manager sizes the window and takes no other size, so
-        // the layout is drawn in its shape inside the window, and the window
-        // is given the shape once, when the button is up (SettleFrameDrag).
-        if (img_->Mode() == MonMode::ReadOnly && (frameDrag_ || platform::PointerButtonHeld())) {
-            if (!frameDrag_) {
+        // Read-only, a size the program did not set (the user drags the
+        // frame with the mouse or resizes the window by keys, another
+        // program asks for one): while it is being resized the window
+        // manager sizes the window and takes no other size, so the layout
+        // is drawn in its shape inside the window, and the window is given
+        // the shape once, when the sizes have stopped changing and no button
+        // is held (SettleResize).
+        if (img_->Mode() == MonMode::ReadOnly) {
+            if (!settling_) {
                 const QPoint frameTopLeft = clientPos_ - QPoint(frame_.left(), frame_.top());
-                frameDrag_ = FrameDrag{QRect(frameTopLeft, event->oldSize() + frame),
-                                       ResizeRequest(event->oldSize() + frame)};
+                MonResizeSettle settle;
+                settle.from = QRect(frameTopLeft, event->oldSize() + frame);
+                settle.before = ResizeRequest(event->oldSize() + frame);
+                settling_ = settle;
             }
-            dragSettle_->start();
+            settleTimer_->start(MonSettleDelay(settling_->answers, platform::PointerButtonHeld().has_value()));
             OnResize();
             return;
         }
@@ -997,14 +1030,6 @@ void TFormEM::resizeEvent(QResizeEvent *event)
         fixingSize_ = true;
         ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
         fixingSize_ = false;
-        // Both sides asked for at once (a maximize, a corner, a size another
-        // program asks for): the window may have grown past the screen's
-        // edge from where it stood. Moved once the window manager's answer
-        // is in.
-        const bool bothChange = event->size().width() != event->oldSize().width() &&
-                                event->size().height() != event->oldSize().height();
-        if (img_->Mode() == MonMode::ReadOnly && bothChange)
-            QTimer::singleShot(0, this, [this] { KeepFrameInArea(); });
     }
     OnResize();
 }
@@ -1113,8 +1138,8 @@ void TFormEM::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     timer_->stop();
-    dragSettle_->stop();
-    frameDrag_.reset();
+    settleTimer_->stop();
+    settling_.reset();
 }
 
 bool TFormEM::focusNextPrevChild(bool)
@@ -1259,8 +1284,17 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             return;
         }
         ctx.MonitorLayoutLoaded = 1;
+        // The empty layout is edited: the window takes the size it is
+        // edited at before it is placed and shown, so that the window
+        // manager frames it at its place and size at once (a window sized
+        // while it is being framed may have its client area put where its
+        // frame belongs).
+        const bool edit = mode == MonOpenEmptyLayout;
+        if (edit)
+            SetMonitorEditMode(&form, 1);
         PlaceAndShow(form);
-        SetMonitorEditMode(&form, mode == MonOpenEmptyLayout ? 1 : 0);
+        if (!edit)
+            SetMonitorEditMode(&form, 0);
         form.show();
         img.Redraw();
     } else if (mode == MonOpenLastLayout) {

@@ -89,7 +89,8 @@ public:
     // with this frame (the place always; the outer size outside edit mode).
     // Runs by itself at the first exposure; once only.
     void TakeFrame();
-    // Maximized or full screen: the window manager sizes the window.
+    // Maximized (also along one side only) or full screen: the window
+    // manager sizes the window.
     bool Maximized() const;
     // The client size the program's sizing counts with: in edit mode the
     // Place and the strip, however much of them the window shows; the size
@@ -98,11 +99,15 @@ public:
     // Moves the window so that its frame lies on the available area, as far
     // as it fits.
     void KeepFrameInArea();
-    // A drag of the frame with the mouse, once its button is up: the window
-    // takes the layout's shape, the side the drag changed leading
-    // (MonFrameDragAnswer), with its frame on the available area. While the
-    // button is held it waits a moment more.
-    void SettleFrameDrag();
+    // A resize of the read-only window that the program did not make, once
+    // the sizes have stopped changing and no mouse button is held: the
+    // window takes the layout's shape, the side the resize changed leading
+    // (MonFrameDragAnswer), with its frame on the available area; a window
+    // manager that keeps its own size meanwhile (a resize by keys) is asked
+    // again a while later (MonSettleResize).
+    void SettleResize();
+    // A resize the program did not make waits for its answer.
+    bool ResizeSettling() const;
     // The largest size the window manager is told: in read-only mode the
     // largest window of the layout's shape on the screen, else the limits.
     void RefreshSizeHints();
@@ -255,17 +260,10 @@ private:
     // Where the client area was put last (a move is reported after the
     // resize that makes it).
     QPoint clientPos_;
-    // A drag of the frame with the mouse in read-only mode: the window's
-    // outer bounds and the request of the resize limits before it; answered
-    // once the button is up, asked every kDragSettleMs after the last size
-    // the drag gave.
-    struct FrameDrag {
-        QRect from;
-        MonResizeRequest before;
-    };
-    std::optional<FrameDrag> frameDrag_;
-    QTimer *dragSettle_ = nullptr;
-    static constexpr int kDragSettleMs = 100;
+    // A resize the program did not make in read-only mode, until the window
+    // has the layout's shape (SettleResize, when settleTimer_ runs out).
+    std::optional<MonResizeSettle> settling_;
+    QTimer *settleTimer_ = nullptr;
 };
 
 // Enters (on != 0) or leaves edit mode.

@@ -18,17 +18,23 @@ bool MovePointer(const QPoint &global)
     // Without a GUI application there is no pointer to move.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return false;
+    // Asked there, Wayland's platform would only write on stderr that it
+    // cannot, at every call.
     const QString platformName = QGuiApplication::platformName();
-    if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
+    if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal") ||
+        platformName.startsWith(QLatin1String("wayland")))
         return false;
     QCursor::setPos(global);
     return QCursor::pos() == global;
 }
 
-bool PointerButtonHeld()
+std::optional<bool> PointerButtonHeld()
 {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (app == nullptr)
+        return false;
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
         return false;
 #ifdef MARV_POINTER_X11
     if (auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>()) {
@@ -51,7 +57,7 @@ bool PointerButtonHeld()
     // What the program's windows last saw of the buttons is no answer: a
     // release that went to the window manager or another program never
     // reaches them.
-    return false;
+    return std::nullopt;
 }
 
 } // namespace platform

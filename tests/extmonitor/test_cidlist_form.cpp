@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -252,6 +253,49 @@ TEST_F(ShownForm, MouseAndWheelThroughTheWidget)
     EXPECT_EQ(parts.List->ScrollTop(), 0);
     form.OnTimer();
     EXPECT_EQ(parts.List->ScrollTop(), 1);
+}
+
+// Clicks on a tick box as the window system reports them, at times the test
+// sets: the application makes a double click of a second press within its
+// double-click interval, and a press after a double click is a click again.
+// Every click toggles the box but the second press of a double click, so
+// quick clicks leave it as that many toggles do when their count is odd,
+// and a lone double click toggles it once.
+TEST_F(ShownForm, QuickClicksOnATickBoxToggleItAsTheirCountSays)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const int quick = std::max(1, interval / 4), slow = interval * 2;
+    struct Case {
+        int clicks;
+        int apart; // ms between presses
+        bool toggled;
+    };
+    const Case cases[] = {
+        {5, quick, true}, {4, quick, false}, {3, quick, false}, {2, quick, true}, {1, quick, true},
+        {5, slow, true},  {4, slow, false},  {2, slow, false},
+    };
+    QWindow *window = form.windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint box = parts.List->mapTo(&form, QPoint(270, 50));
+    const QPointF global = window->mapToGlobal(QPointF(box));
+    CIDNode *rpm = parts.List->Root().FindNode(1010);
+    ASSERT_TRUE(rpm);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clicks << " clicks " << c.apart << " ms apart");
+        const int before = rpm->Ticks()[2];
+        // Far from any earlier press, then the presses c.apart ms apart, each
+        // released 1 ms later.
+        QTest::lastMouseTimestamp += 10 * interval;
+        for (int k = 0; k < c.clicks; ++k) {
+            QTest::lastMouseTimestamp += k ? c.apart : 0;
+            qt_handleMouseEvent(window, QPointF(box), global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, Qt::NoModifier, QTest::lastMouseTimestamp);
+            qt_handleMouseEvent(window, QPointF(box), global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, Qt::NoModifier, QTest::lastMouseTimestamp + 1);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(rpm->Ticks()[2], c.toggled ? 1 - before : before);
+    }
 }
 
 TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)

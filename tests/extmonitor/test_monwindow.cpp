@@ -6,9 +6,12 @@
 #include "test_monwindow_support.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace montest;
 
@@ -503,6 +506,58 @@ TEST(MonResize, AFrameDragEndsInTheShapeWithTheSideItsWholeChangeLeads)
     }
 }
 
+// A resize the program did not make, once it has rested a while: answered
+// when nothing holds it, looked at again after each answer until the window
+// has the shape, and left as it is after the last answer the window manager
+// refused. Before the resize the window is 400 x 216 at 100, 100 (its Place
+// 400 x 200, the layout's shape 2 : 1, no frame); the right edge was dragged
+// to 600.
+TEST(MonResize, AResizeIsAnsweredOnceNothingHoldsItAndAskedAgainUntilTaken)
+{
+    MonResizeSettle settle;
+    settle.from = QRect(100, 100, 400, 216);
+    settle.before = Request(MonMode::ReadOnly);
+    const QRect dragged(100, 100, 600, 216), shaped(100, 100, 600, 316);
+    using S = MonSettleStep;
+    struct Case {
+        const char *what;
+        int answers;        // given before
+        QSize answered;     // the size asked for last
+        QRect now;
+        std::optional<bool> button;
+        bool keyboard;
+        S step;
+        int delayMs;
+    } cases[] = {
+        {"the button held", 0, {}, dragged, true, false, S::Wait, 100},
+        {"resized by keys", 0, {}, dragged, false, true, S::Wait, 100},
+        {"nothing held", 0, {}, dragged, false, false, S::Answer, 200},
+        // Where the window system does not tell, a rest of the pointer in a
+        // drag must not end it: the resize waits longer for its answer, and
+        // the next look comes later.
+        {"the buttons not known", 0, {}, dragged, std::nullopt, false, S::Answer, 500},
+        {"taken", 1, shaped.size(), shaped, false, false, S::Done, 0},
+        {"put back by the window manager", 1, shaped.size(), dragged, false, false, S::Answer, 400},
+        {"put back again and again", 3, shaped.size(), dragged, false, false, S::Answer, 1000},
+        {"back at the size it had", 0, {}, settle.from, false, false, S::Done, 0},
+        {"refused to the last", kMonSettleMaxAnswers, shaped.size(), dragged, false, false, S::GiveUp, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MonResizeSettle s = settle;
+        s.before.lastWidth = c.now.width();
+        s.before.lastHeight = c.now.height();
+        s.answers = c.answers;
+        s.answered = c.answered;
+        const MonSettleDecision d = MonSettleResize(s, c.now, c.button, c.keyboard);
+        EXPECT_EQ(int(d.step), int(c.step));
+        EXPECT_EQ(d.delayMs, c.delayMs);
+        if (c.step == S::Answer) {
+            EXPECT_EQ(d.answer, shaped);
+        }
+    }
+}
+
 TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
 {
     {
@@ -581,10 +636,47 @@ TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
     // As the window system reports a drag of the right edge (within the
     // screen of 800 x 600).
     form.windowHandle()->resize(700, 408);
-    QApplication::processEvents();
+    // Answered once the size has stopped changing.
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.width() == 700 && !form.ResizeSettling(); },
+                                10000))
+        << "the window gave no answer to the size it was given";
     EXPECT_EQ(form.size(), QSize(700, 463 + 16));
     EXPECT_EQ(img.Place().Width(), 700);
     EXPECT_EQ(img.Place().Height(), 463);
+}
+
+// A window manager that keeps the size it gave (as one does while the user
+// resizes the window by keys) puts the window back twice when the program
+// answers: the program asks again until the window has the layout's shape.
+TEST(MonWindow, AResizeTheWindowManagerPutsBackIsAnsweredAgainUntilTaken)
+{
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QSize dragged(700, 408);
+    // Puts the window back at the size it gave, the first two times the
+    // program sizes it otherwise.
+    struct PutBack : QObject {
+        TFormEM &form;
+        QSize dragged;
+        int putBack = 0;
+        PutBack(TFormEM &f, QSize d) : form(f), dragged(d) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Resize && !e->spontaneous() && form.size() != dragged && putBack < 2) {
+                ++putBack;
+                QTimer::singleShot(0, &form, [this] { form.windowHandle()->resize(dragged); });
+            }
+            return false;
+        }
+    } manager(form, dragged);
+    form.installEventFilter(&manager);
+    form.windowHandle()->resize(dragged);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.putBack == 2 && !form.ResizeSettling(); }, 20000))
+        << "put back " << manager.putBack << " times";
+    EXPECT_EQ(form.size(), QSize(700, 463 + 16));
+    EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
 }
 
 // ---- displays ----

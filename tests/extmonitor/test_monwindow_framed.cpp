@@ -3,13 +3,17 @@
 // from "monitor.ini", stored at close and opened again, run after run, it
 // keeps its place and its size; stored far off the screen, it comes up with
 // its frame wholly on the screen, as the same file loaded from the popup in
-// edit mode does. Its frame dragged with the mouse, it ends in the layout's
-// shape. The tests run themselves on a real X server with openbox (see
-// FramedDisplay); without one they are skipped.
+// edit mode does. Its frame dragged with the mouse or resized by keys, it
+// ends in the layout's shape; maximized along one side and restored, it
+// comes back as it was; the empty layout comes up at its place. The tests
+// run themselves on a real X server with openbox (see FramedDisplay);
+// without one they are skipped.
 #include "extmonitor/core/mon_file.h"
+#include "platform/window_state.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "support/lib/stepped_window_manager.h"
+#include "support/lib/window_manager_requests.h"
 #include "test_monwindow_support.h"
 
 #include <QCoreApplication>
@@ -473,6 +477,171 @@ void DragTheFrameOnTheDisplay()
     }
 }
 
+// Built-in layout 3 (its reference 440 x 513) in read-only mode, resized
+// by keys as the window's menu "Resize" starts it: while the window manager
+// holds the keyboard the window keeps each size it gives, also while the
+// user rests between the keys; once the user ends the resize with Return
+// the window takes the layout's shape, the side the keys changed leading,
+// the edges they did not move staying where they are.
+void ResizeByKeysOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    enum class Side { Width, Height };
+    struct Case {
+        const char *what;
+        const char *key;
+        int presses;
+        Side leads;
+        bool leftEdgeMoves;
+    };
+    const Case cases[] = {
+        {"wider", "Right", 6, Side::Width, false},
+        {"higher", "Down", 4, Side::Height, false},
+        {"wider to the left", "Left", 3, Side::Width, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, -3);
+        Settle(form);
+        ASSERT_EQ(form.Img().Mode(), MonMode::ReadOnly);
+        const QRect area = form.screen()->availableGeometry();
+        const QRect before = FrameOf(form);
+        const QSize client = form.size();
+        ASSERT_TRUE(HasTheShape(form, 440, 513)) << "before the resize";
+        form.activateWindow();
+        ASSERT_TRUE(WaitFor([&form] { return form.isActiveWindow(); }, 5000)) << "the window has no focus";
+        SizeLog log(form);
+        ASSERT_TRUE(testsupport::AskToResizeByKeys(form.windowHandle()));
+        ASSERT_TRUE(WaitFor([&form] { return platform::KeyboardHeldElsewhere(form.windowHandle()); }, 5000))
+            << "the window manager took no keyboard";
+        for (int i = 0; i < c.presses; ++i) {
+            Xdo({QStringLiteral("key"), QString::fromLatin1(c.key)});
+            // The user rests between the keys, longer than a resize waits
+            // for its answer.
+            WaitFor([] { return false; }, 400);
+        }
+        const QSize resized = form.size();
+        const std::vector<QSize> whileHeld = log.sizes;
+        Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(WaitFor([&form] { return !form.ResizeSettling(); }, 10000)) << "no answer";
+        Settle(form);
+
+        ASSERT_FALSE(whileHeld.empty()) << "the window manager sized nothing";
+        for (const QSize s : whileHeld) {
+            if (c.leads == Side::Width) {
+                EXPECT_EQ(s.height(), client.height()) << s.width() << "x" << s.height();
+            } else {
+                EXPECT_EQ(s.width(), client.width()) << s.width() << "x" << s.height();
+            }
+        }
+        EXPECT_TRUE(HasTheShape(form, 440, 513)) << "after the resize";
+        if (c.leads == Side::Width)
+            EXPECT_EQ(form.width(), resized.width());
+        else
+            EXPECT_EQ(form.height(), resized.height());
+        EXPECT_NE(form.size(), before.size());
+        const QRect after = FrameOf(form);
+        if (c.leftEdgeMoves)
+            EXPECT_EQ(after.right(), before.right());
+        else
+            EXPECT_EQ(after.left(), before.left());
+        EXPECT_EQ(after.top(), before.top());
+        EXPECT_TRUE(area.contains(after)) << after.x() << "," << after.y() << " " << after.width() << "x"
+                                          << after.height();
+    }
+}
+
+// Built-in layout 3 at its place (176, 117) maximized across only and down
+// only, and restored: the window manager sizes the window while it is so
+// maximized, the layout drawn whole in its shape inside it, and the window
+// comes back at the size and place it had, as from a full maximize.
+void HalfMaximizeAndRestoreOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "across" : "down");
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, -3);
+        Settle(form);
+        const QRect area = form.screen()->availableGeometry();
+        const QRect before = FrameOf(form);
+        const QSize client = form.size();
+        ASSERT_EQ(before.topLeft(), QPoint(176, 117));
+        const TMonImg &img = form.Img();
+        const QSize reference(img.Place().origWidth(), img.Place().origHeight());
+
+        ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, true));
+        ASSERT_TRUE(WaitFor([&] { return FrameOf(form).size() != before.size(); }, 5000)) << "not maximized";
+        Settle(form);
+        EXPECT_TRUE(form.Maximized());
+        const QRect maximized = FrameOf(form);
+        if (across) {
+            EXPECT_EQ(maximized.height(), before.height());
+        } else {
+            EXPECT_EQ(maximized.width(), before.width());
+            EXPECT_GE(maximized.height(), area.height() - 8);
+        }
+        ASSERT_FALSE(img.Place().items().empty());
+        const float scale = img.Place().items()[0]->scale();
+        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
+        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+
+        ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, false));
+        ASSERT_TRUE(WaitFor([&] { return FrameOf(form).size() != maximized.size(); }, 5000)) << "not restored";
+        Settle(form);
+        EXPECT_FALSE(form.Maximized());
+        EXPECT_EQ(FrameOf(form), before);
+        EXPECT_EQ(form.size(), client);
+        EXPECT_EQ(QSize(img.Place().origWidth(), img.Place().origHeight()), reference);
+    }
+}
+
+// The empty layout opened in a window never shown before, again and again
+// (a window sized while the window manager frames it had its client area
+// put where its frame belongs, now and then): the frame stands at the
+// layout's place, (200, 320), the window edited at the reference size; ending
+// edit mode and entering it again keep both.
+void EmptyLayoutAtItsPlaceOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        TFormEM form(g.Monitor);
+        TMonImg &img = form.Img();
+        const QSize edited(img.Place().origWidth(), img.Place().origHeight() + img.StripHeight());
+        OpenExternalMonitor(form, ctx, -1000);
+        Settle(form);
+        ASSERT_EQ(img.Mode(), MonMode::Edit);
+        const QRect frame = FrameOf(form);
+        EXPECT_EQ(frame.topLeft(), QPoint(200, 320)) << frame.x() << "," << frame.y();
+        EXPECT_EQ(form.size(), edited);
+        for (const MonMode mode : {MonMode::ReadOnly, MonMode::Edit}) {
+            img.ToggleEditMode();
+            form.OnTimer();
+            Settle(form);
+            EXPECT_EQ(img.Mode(), mode);
+            EXPECT_EQ(FrameOf(form), frame);
+            EXPECT_EQ(form.size(), edited);
+        }
+    }
+}
+
 // A window manager that frames the window in two steps and tells its
 // borders only once the window is on the screen (SteppedWindowManager), as
 // openbox does when it is busy: a set opened at start, and one loaded before
@@ -507,8 +676,21 @@ void TwoStepFramingOnTheDisplay()
         EXPECT_EQ(form.size(), QSize(440, 529));
         EXPECT_EQ(form.WindowBounds(), stored);
     }
+    // The empty layout, opened in edit mode: the frame at the layout's
+    // place, the window edited at the reference size.
+    {
+        SCOPED_TRACE("the empty layout");
+        TFormEM form(g.Monitor);
+        const QSize edited(form.Img().Place().origWidth(), form.Img().Place().origHeight() + 16);
+        OpenExternalMonitor(form, ctx, -1000);
+        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); }, 15000);
+        const QMargins borders = testsupport::SteppedWindowManager::kFrame;
+        EXPECT_EQ(frame, QRect(QPoint(200, 320), edited.grownBy(borders)))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(form.size(), edited);
+    }
     // Each monitor window went through the two steps.
-    EXPECT_GE(manager.FirstSteps(), 2);
+    EXPECT_GE(manager.FirstSteps(), 3);
 }
 
 // Runs the test that is running on an X server with openbox (or none, for a
@@ -578,6 +760,37 @@ TEST(MonWindowFramed, AFrameDraggedWithTheMouseEndsInTheLayoutsShape)
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "no xdotool to drag the frame with";
     RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AResizeByKeysEndsInTheLayoutsShape)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay)) {
+        ResizeByKeysOnTheDisplay();
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "no xdotool to press the keys with";
+    // A display of the user's own has a window manager that may resize by
+    // keys otherwise, or not at all.
+    if (qEnvironmentVariableIsSet("MARV_TEST_X_DISPLAY"))
+        GTEST_SKIP() << "the resize by keys is openbox's";
+    RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AHalfMaximizeAndItsRestoreGiveBackSizeAndPlace)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        HalfMaximizeAndRestoreOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, TheEmptyLayoutComesUpWithItsFrameAtItsPlace)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        EmptyLayoutAtItsPlaceOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"));
 }
 
 TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirstShown)

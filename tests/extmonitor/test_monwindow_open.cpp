@@ -302,6 +302,36 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
     }
 }
 
+// The empty layout opens straight in edit mode: leaving edit mode and
+// entering it again keeps the size it is edited at, the one the user saw,
+// in a window never shown before as in one that showed layout 3 read-only
+// (whose size the empty layout's own window bounds replaced while it
+// loaded).
+TEST_F(MonOpen, TheEmptyLayoutKeepsTheSizeItIsEditedAtWhenEditModeEnds)
+{
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "after layout 3" : "a fresh window");
+        TFormEM form(g.Monitor);
+        if (shownBefore) {
+            Open(form, -3);
+            QApplication::processEvents();
+        }
+        Open(form, -1000);
+        QApplication::processEvents();
+        TMonImg &img = form.Img();
+        ASSERT_EQ(img.Mode(), MonMode::Edit);
+        const QSize edited = form.size();
+        EXPECT_EQ(edited, QSize(img.Place().origWidth(), img.Place().origHeight() + 16));
+        for (const MonMode mode : {MonMode::ReadOnly, MonMode::Edit}) {
+            img.ToggleEditMode();
+            form.OnTimer();
+            QApplication::processEvents();
+            EXPECT_EQ(img.Mode(), mode);
+            EXPECT_EQ(form.size(), edited);
+        }
+    }
+}
+
 TEST_F(MonOpen, ABuiltInLayoutHasTheSameSizeAtItsFirstOpeningAsLater)
 {
     for (int mode : {-1, -2, -3}) {

@@ -6,6 +6,7 @@
 #include "support/lib/child_test_run.h"
 #include "test_monwindow_support.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -97,16 +98,20 @@ protected:
         QApplication::processEvents();
     }
 
-    // Waits until the window system's answer to a size request has come.
+    // Waits until the window system's answer to a size request has come,
+    // and the window's answer to a size it did not set.
     static void Settle(const TFormEM &form)
     {
         QSize last;
-        for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        bool steady = false;
+        while (!steady && t.elapsed() < 10000) {
             QTest::qWait(20);
-            if (form.size() == last)
-                break;
+            steady = form.size() == last && !form.ResizeSettling();
             last = form.size();
         }
+        EXPECT_TRUE(steady) << "the window's size did not settle";
     }
 
     // A left click at a point of the window.

@@ -42,7 +42,7 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
         const char *styles; // indicators: style and colour, in order
     };
     const Case cases[] = {
-        {1, 405, 236, "INNTNLVVLVNLV", {1811, 1262, 1139, 581, 855, 338}, 11920, "rrrrhrrr"},
+        {1, 405, 236, "INNTNLVVLVNLV", {1812, 1190, 1123, 581, 855, 338}, 11920, "rrrrhrrr"},
         {2, 301, 499, "INNNNNVVVNNNLLNLVLLLVNLVVLLVVVLLV",
          {3725, 7851, 2226, 1032, 2578, 810}, 36260, "rrrrvrvrvrhrhrhrhrrr"},
         {3, 442, 554, "ILLNVLNLVNLVNLVNLVNVNLVNVNVNLVLLLLL",
@@ -163,8 +163,8 @@ TEST(BuiltInLayouts, ItemsGetTheValuesOfTheirKind)
     // Row 1: the logo, with only its rectangle set; no logo, no bitmap.
     auto *img = dynamic_cast<const CMyImage *>(items[0]);
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->Left(), 171);
-    EXPECT_EQ(img->Top(), 19);
+    EXPECT_EQ(img->Left(), 168);
+    EXPECT_EQ(img->Top(), 125);
     EXPECT_EQ(img->Width(), 60);
     EXPECT_EQ(img->Height(), 30);
     EXPECT_FALSE(img->bitmap());
@@ -548,6 +548,63 @@ TEST(BuiltInLayouts, ReadCleanlyInEveryLanguage)
                         ExpectLayoutReads(shown, values, zoom, swept);
                     }
                 }
+            }
+        }
+    }
+}
+
+// A dial's caption is read as its own: its glyphs stand a few pixels from
+// the dial's ink, or from its value that stands so beside the dial; a bar's
+// caption stands on the bar's rows or just above or below it.
+TEST(BuiltInLayouts, EachCaptionStandsBesideItsDial)
+{
+    LiveStateGuard guard;
+    constexpr int kBeside = 12;
+    // The smallest gap (up to kBeside + 1) between ink of a and of b.
+    const auto gapBetween = [](const Ink &a, const Ink &b) {
+        int gap = 0;
+        while (gap <= kBeside && !Near(a, b, gap))
+            ++gap;
+        return gap;
+    };
+    for (int number : {1, 2, 3}) {
+        ShownLayout shown(number, 1.0);
+        ResetLiveValueTable();
+        const SweptInk swept = SweepIndicators(shown.monitor, shown.surface->canvas);
+        const auto &items = shown.monitor.Place().items();
+        const auto find = [&](int kind, int id) {
+            const auto it = std::find_if(items.begin(), items.end(), [&](const CMyComponent *item) {
+                return item->kind() == kind && item->id() == id;
+            });
+            return it == items.end() ? -1 : int(it - items.begin());
+        };
+        for (unsigned language : {0u, 3u}) {
+            LanguageIndex = uint8_t(language);
+            for (CMyComponent *label : items) {
+                const int own = label->kind() == monkind::Label ? find(monkind::Indicator, label->id()) : -1;
+                if (own < 0)
+                    continue;
+                auto *dial = static_cast<CMyIndicator *>(items[size_t(own)]);
+                SCOPED_TRACE(testing::Message() << "layout " << number << ", language " << language << ", "
+                                                << Describe(*label) << " of " << Describe(*dial));
+                if (dial->Style() != CMyIndicator::Round) {
+                    const QRect bar(dial->Left(), dial->Top(), dial->Width(), dial->Height());
+                    const QRect caption(label->Left(), label->Top(), label->Width(), label->Height());
+                    const bool onItsRows = caption.top() <= bar.bottom() && bar.top() <= caption.bottom();
+                    const bool overIt = caption.left() <= bar.right() && bar.left() <= caption.right() &&
+                                        caption.adjusted(0, -kBeside, 0, kBeside).intersects(bar);
+                    EXPECT_TRUE(onItsRows || overIt) << "neither on the bar's rows nor just above or below it";
+                    continue;
+                }
+                const Ink glyphs = DrawnAlone(*label, shown.surface->canvas);
+                const Ink &dialInk = *swept[size_t(own)];
+                bool beside = gapBetween(dialInk, glyphs) <= kBeside;
+                const int value = find(monkind::Value, label->id());
+                if (!beside && value >= 0) {
+                    const Ink valueGlyphs = DrawnAlone(*items[size_t(value)], shown.surface->canvas);
+                    beside = gapBetween(dialInk, valueGlyphs) <= kBeside && gapBetween(valueGlyphs, glyphs) <= kBeside;
+                }
+                EXPECT_TRUE(beside) << "more than " << kBeside << " pixels from its dial and its value";
             }
         }
     }

@@ -948,6 +948,29 @@ QRect MonFrameDragAnswer(MonResizeRequest q, QRect from, QRect to)
     return answer;
 }
 
+int MonSettleDelay(int answers, bool buttonsKnown)
+{
+    int delay = buttonsKnown ? 100 : 250;
+    for (int i = 0; i < answers && delay < 1000; ++i)
+        delay *= 2;
+    return std::min(delay, 1000);
+}
+
+MonSettleDecision MonSettleResize(const MonResizeSettle &settle, QRect now, std::optional<bool> buttonHeld,
+                                  bool keyboardHeld)
+{
+    const bool known = buttonHeld.has_value();
+    if (buttonHeld.value_or(false) || keyboardHeld)
+        return {MonSettleStep::Wait, {}, MonSettleDelay(0, known)};
+    const QRect answer = MonFrameDragAnswer(settle.before, settle.from, now);
+    // Taken: the size asked for last, or one the answer leaves as it is.
+    if (answer.size() == now.size() || (settle.answered.isValid() && now.size() == settle.answered))
+        return {MonSettleStep::Done, answer, 0};
+    if (settle.answers >= kMonSettleMaxAnswers)
+        return {MonSettleStep::GiveUp, {}, 0};
+    return {MonSettleStep::Answer, answer, MonSettleDelay(settle.answers + 1, known)};
+}
+
 QSize MonLayoutShape(QSize room, QSize reference, QSize limit)
 {
     const int rw = std::max(reference.width(), 1), rh = std::max(reference.height(), 1);

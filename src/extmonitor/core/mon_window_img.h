@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct CIDTickChange;
@@ -347,6 +348,47 @@ bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
 // drag of the top edge or a top corner the top edge takes the change of the
 // height. A drag that changed no size is answered with to itself.
 QRect MonFrameDragAnswer(MonResizeRequest before, QRect from, QRect to);
+
+// A resize of the read-only window that the program did not make (the user
+// dragging the frame or resizing it by keys, a half maximize restored,
+// another program's request): the window is given the layout's shape once
+// the sizes stop changing and no mouse button is held, and asked again while
+// the window manager does not take the answer (it keeps the size of a resize
+// by keys until the user ends it).
+struct MonResizeSettle {
+    // The window's outer bounds before the resize, and the request of the
+    // resize limits then (MonFrameDragAnswer).
+    QRect from;
+    MonResizeRequest before;
+    // The answers given so far, and the outer size asked for last.
+    int answers = 0;
+    QSize answered;
+};
+enum class MonSettleStep {
+    Wait,   // still resized (a button or the keyboard is held): asked again after delayMs
+    Answer, // give the window answer, then look again after delayMs
+    Done,   // the window has the shape (or the size it had before)
+    GiveUp, // the window manager took none of the answers
+};
+struct MonSettleDecision {
+    MonSettleStep step = MonSettleStep::Done;
+    QRect answer;
+    int delayMs = 0;
+};
+// How often an answer is given at most before the window is left as the
+// window manager keeps it (about a minute at the longest wait).
+constexpr int kMonSettleMaxAnswers = 60;
+// The wait before a resize counts as settled, after answers given already:
+// the first short (longer where the window system does not tell whether a
+// button is held, as a rest of the pointer in a drag must not end it), each
+// following one twice the one before, at most a second.
+int MonSettleDelay(int answers, bool buttonsKnown);
+// What the settling of a resize does now that it has rested a while, with
+// the window's outer bounds now, whether a mouse button is held (none: the
+// window system does not tell) and whether the window manager holds the
+// keyboard the window had (a resize by keys goes on until the user ends it).
+MonSettleDecision MonSettleResize(const MonResizeSettle &settle, QRect now, std::optional<bool> buttonHeld,
+                                  bool keyboardHeld);
 
 // The largest Place of the shape reference.width() : reference.height()
 // that fits into room and into limit (the largest Place); the width is
