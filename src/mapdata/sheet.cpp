@@ -73,7 +73,7 @@ void CAxe::EnforceSpacing()
         std::fill(pushed_.begin(), pushed_.end(), 0);
         std::fill(pushedFrom_.begin(), pushedFrom_.end(), 0);
     };
-    if (movedPoint_ == -3) {
+    if (movedPoint_ == -3 || n != spacedCount_) {
         changed = n;
         first = 0;
         clearMemory();
@@ -146,6 +146,7 @@ void CAxe::EnforceSpacing()
     }
 
     std::copy(v, v + n, prevValues_.begin());
+    spacedCount_ = n;
     if (first != -1)
         movedPoint_ = first;
 }

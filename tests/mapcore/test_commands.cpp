@@ -591,6 +591,39 @@ TEST(SheetPaste, BothAxesCollapsedTravelWithTheSheet)
     EXPECT_EQ(to->Current()->Y().Collapsed(), 1);
 }
 
+// Pastes of 10, 1 and 10 rows: the last one leaves the Y axis as that text
+// alone leaves a fresh table, in order, although only its last row differs
+// from what the first paste left past the second's single row.
+TEST(SheetPaste, ACountChangeSpacesTheWholeAxis)
+{
+    ClipboardGuard clip;
+    auto paste = [&clip](TTabCore &to, const std::vector<int> &rows) {
+        QByteArray text = "Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\nSizeX:\t15\nSizeY:\t" +
+                          QByteArray::number(int(rows.size())) + "\nOnlyXY:\t\n";
+        for (int c = 0; c < 15; ++c)
+            text += '\t' + QByteArray::number(100 * (c + 1));
+        for (int y : rows)
+            text += '\n' + QByteArray::number(y) + "\t5";
+        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to.ClipboardFormat()), text);
+        to.DoCommand(TabCommand::Paste);
+    };
+    const std::vector<int> last{60, 20, 30, 40, 50, 60, 70, 80, 90, 110};
+    auto alone = CodedTab(15, 10);
+    paste(*alone, last);
+    const std::vector<int> expected{60, 61, 62, 63, 64, 65, 70, 80, 90, 110};
+    EXPECT_EQ(std::vector<int>(alone->Current()->Y().Values().begin(), alone->Current()->Y().Values().begin() + 10),
+              expected);
+
+    auto tab = CodedTab(15, 10);
+    paste(*tab, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
+    paste(*tab, {60});
+    ASSERT_EQ(tab->Current()->Y().Count(), 1);
+    paste(*tab, last);
+    const CAxe &y = tab->Current()->Y();
+    ASSERT_EQ(y.Count(), 10);
+    EXPECT_EQ(std::vector<int>(y.Values().begin(), y.Values().begin() + 10), expected);
+}
+
 TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
 {
     ClipboardGuard clip;
