@@ -200,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"1 234", 0, {{0, 12340}, {1, 201}}},
                       PasteCase{"1 2345", 0, {{0, 10}, {1, 23450}}},
                       PasteCase{"1,5\t-0,25", 0, {{0, 15}, {1, -3}}},
-                      PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}}));
+                      PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}},
+                      // Blanks inside quotes part no fields.
+                      PasteCase{"\"1\"\t\"2\"\r\n", 0, {{0, 10}, {1, 20}, {2, 202}}},
+                      PasteCase{"\"1 5\"\t\"2\"", 0, {{0, 200}, {1, 20}, {2, 202}}}));
 
 // One field pasted into a cell (scale 0.1, holding 200): stored, or skipped
 // and the cell kept.
@@ -235,6 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldPasteCase{"1 234,5", 12345},   // thousands blank, decimal comma
                       FieldPasteCase{"19°", 190}, FieldPasteCase{"12.5ms", 125}, FieldPasteCase{"50%", 500},
                       FieldPasteCase{"  7  ", 70}, FieldPasteCase{"7\r", 70},
+                      // Quoted as CSV files and spreadsheets quote their cells.
+                      FieldPasteCase{"\"3\"", 30}, FieldPasteCase{" \"-2,5\" ", -25},
+                      FieldPasteCase{"\" 1 234 \"", 12340}, FieldPasteCase{"\"12.5ms\"", 125},
+                      FieldPasteCase{"\"3", kKept}, FieldPasteCase{"3\"", 30}, FieldPasteCase{"\"\"", kKept},
+                      FieldPasteCase{"\"\"\"3\"\"\"", kKept}, FieldPasteCase{"\"abc\"", kKept},
                       FieldPasteCase{"1e9", kKept}, FieldPasteCase{"2e1", kKept}, FieldPasteCase{"1E+3", kKept},
                       FieldPasteCase{"12abc3", kKept}, FieldPasteCase{"0x10", kKept},
                       FieldPasteCase{"1.2.3", kKept}, FieldPasteCase{"1,2.3", kKept}, FieldPasteCase{"5-3", kKept},
