@@ -618,8 +618,6 @@ void PagesParamHost::PushLiveValues(ParamSet &) { pages_.Host().PushLiveValues()
 
 void PagesParamHost::SetTabsChanged(ParamSet &, int value) { pages_.Host().SetTabsChanged(value); }
 
-bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return pages_.Host().TabSyncEnabled(); }
-
 void PagesParamHost::LayoutTab(ParamSet &, PageTab tab)
 {
     if (tab == PageTab::Sensors) {

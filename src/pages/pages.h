@@ -147,7 +147,6 @@ public:
     void UpdateIdleLabels(ParamSet &set) override;
     void PushLiveValues(ParamSet &set) override;
     void SetTabsChanged(ParamSet &set, int value) override;
-    bool TabSyncEnabled(const ParamSet &set) const override;
     void LayoutTab(ParamSet &set, PageTab tab) override;
     void RequestRedraw(ParamSet &set, PageTab tab, int bits) override;
     void ValidateTabSheet(ParamSet &set, PageTab tab, int table, DimMask mask) override;
