@@ -266,26 +266,25 @@ void IdlePage::RadioGroupIdleModeClick()
 {
     if (Pages.Updating() || Pages.Refreshing())
         return;
-    Pages.CommitEditNow();
-    ParamSet &set = Params();
-    RecordToImage(set);
-    DeviceImage &img = set.Image;
-    switch (img.Byte(kAdrIdleMode)) {
-    case 1:
-        for (int i = 0; i < 9; ++i)
-            img.SetWord(kWordIdleCurve + i, uint16_t(1000 - 100 * i));
-        break;
-    case 2:
-        for (int i = 0; i < 9; ++i) {
-            img.SetWord(kWordIdleCurve + i, uint16_t(10 - i));
-            img.SetWord(kWordIdleStartCurve + i, uint16_t(10 - i));
+    // The new mode's default curves go into the image in the mode's own
+    // commit: one click, one undo step.
+    Pages.CommitEditNowWriting([](ParamSet &set) {
+        DeviceImage &img = set.Image;
+        switch (img.Byte(kAdrIdleMode)) {
+        case 1:
+            for (int i = 0; i < 9; ++i)
+                img.SetWord(kWordIdleCurve + i, uint16_t(1000 - 100 * i));
+            break;
+        case 2:
+            for (int i = 0; i < 9; ++i) {
+                img.SetWord(kWordIdleCurve + i, uint16_t(10 - i));
+                img.SetWord(kWordIdleStartCurve + i, uint16_t(10 - i));
+            }
+            break;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
-    }
-    ImageToRecord(set);
-    RecordToPage();
+    });
 }
 
 void IdlePage::ApplyCaptions()

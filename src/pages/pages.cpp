@@ -371,6 +371,11 @@ void TPages::NoteEdit(QObject *sender, int kind) { commits_.NoteEdit(sender, kin
 
 void TPages::CommitEditNow() { NoteEdit(FormSender(), kEditImmediate); }
 
+void TPages::CommitEditNowWriting(const std::function<void(ParamSet &)> &writes)
+{
+    commits_.NoteEditWriting([&] { writes(params_); });
+}
+
 void TPages::EndPendingEdits() { commits_.EndPendingEdits(FormSender()); }
 
 void TPages::PollDeferredEdit() { commits_.PollDeferred(); }

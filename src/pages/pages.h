@@ -215,6 +215,10 @@ public:
     void NoteEdit(QObject *sender, int kind);
     // Commits the active page now, taking any pending edit with it.
     void CommitEditNow();
+    // The same for a click that writes more than its page holds: writes
+    // runs on the set right after the page is stored, inside the one
+    // commit, so the click is one undo step whatever order its writes take.
+    void CommitEditNowWriting(const std::function<void(ParamSet &)> &writes);
     // Before a command that reads or replaces the image: every map editor's
     // open cell editor and merged change, then the active page, ended and
     // recorded.

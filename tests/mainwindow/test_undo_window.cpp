@@ -5,6 +5,10 @@
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
 
+#include "pages/page_bike.h"
+
+#include <QComboBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <random>
 
@@ -196,6 +200,69 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         form->SpeedButtonZpetClick();
         EXPECT_EQ(Image().Signed(1500 + 15 * 3 + 4), 12);
         form.reset();
+    }
+}
+
+// A click whose control writes more than its own value (a mode's default
+// curves, a bike's defaults and fixed parts) is one step: one Undo gives
+// back the set as it was before the click, one Redo the set after it.
+TEST_F(UndoWindow, OneClickThatWritesDefaultsIsOneUndoStep)
+{
+    // The user picks a row of the bike list.
+    auto chooseBike = [this](int code) {
+        auto *list = Control<QComboBox>("ComboBoxBike");
+        list->setCurrentIndex(BikeRowOfCode(code));
+        emit list->activated(list->currentIndex());
+    };
+    struct Case {
+        const char *name;
+        int page;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"an idle-control mode", PgIdle,
+         [this] { Control<TRadioGroup>("RadioGroupIdleMode")->Button(1)->click(); }},
+        {"another idle-control mode", PgIdle,
+         [this] { Control<TRadioGroup>("RadioGroupIdleMode")->Button(2)->click(); }},
+        {"the kind of lambda sensor 1", PgSensors,
+         [this] {
+             auto *group = Control<TRadioGroup>("RadioGroupCidloLambda1Mode");
+             group->Button(1 - group->ItemIndex())->click();
+         }},
+        {"a bike with its defaults", PgBike,
+         [this, chooseBike] {
+             answer = platform::MsgResult::Yes;
+             chooseBike(5);
+         }},
+        {"a bike without its defaults", PgBike,
+         [this, chooseBike] {
+             answer = platform::MsgResult::No;
+             chooseBike(9);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        // A change before, which the Undo must leave.
+        ShowPage(PgBike);
+        TypeInto("EditDwellTime", QStringLiteral("2700"));
+        PressEnter("EditDwellTime");
+        ShowPage(c.page);
+        const DeviceImage before = Image();
+        c.click();
+        QApplication::processEvents();
+        Tick(10);
+        const DeviceImage after = Image();
+        ASSERT_NE(after.Bytes, before.Bytes);
+        form->SpeedButtonZpetClick();
+        QApplication::processEvents();
+        EXPECT_EQ(Image().Bytes, before.Bytes);
+        form->SpeedButtonZnovuClick();
+        QApplication::processEvents();
+        EXPECT_EQ(Image().Bytes, after.Bytes);
+        EXPECT_FALSE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
+        form.reset();
+        answer = platform::MsgResult::Ok;
     }
 }
 
