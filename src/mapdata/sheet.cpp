@@ -65,6 +65,8 @@ void CAxe::EnforceSpacing()
     auto lo = [&](int i) { return int64_t(min_) + i * g; };
     auto hi = [&](int i) { return int64_t(max_) - int64_t(n - 1 - i) * g; };
     int32_t *v = values_.data();
+    if (firstPinned_)
+        v[0] = pinnedFirst_;
 
     // What moved since the last pass.
     int changed = 0;

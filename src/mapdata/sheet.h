@@ -153,6 +153,15 @@ public:
     // The values as the last pass left them, which the next one compares
     // with.
     std::span<const int32_t> PrevValues() const { return prevValues_; }
+    // A first point the user may not move (the starting corrections begin
+    // at 0 s): each pass puts it back before it finds what moved, so a value
+    // given to it is refused without pushing its neighbours.
+    void PinFirstPoint(int value)
+    {
+        firstPinned_ = true;
+        pinnedFirst_ = value;
+    }
+    bool FirstPointPinned() const { return firstPinned_; }
 
     // Pushes the neighbour of index (left for a negative delta) to
     // values[index] + delta when it is in the way, and so on down the chain.
@@ -208,6 +217,8 @@ private:
     std::vector<int32_t> pushed_;     // the point is pushed out of the way
     int movedPoint_ = -3;
     int spacedCount_ = 0; // the count the last EnforceSpacing pass worked on
+    bool firstPinned_ = false;
+    int32_t pinnedFirst_ = 0;
     int stepCount_ = 0;
     std::array<StepEntry, 5> steps_{};
     StepEntry step_{};

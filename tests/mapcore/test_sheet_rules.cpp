@@ -250,6 +250,29 @@ TEST(SheetRules, SpacingAfterACountChangeTakesTheWholeAxis)
     EXPECT_EQ(AxisValues(x, 4), (std::vector<int>{60, 61, 62, 63}));
 }
 
+// A pinned first point refuses any value given to it, and the refusal
+// pushes nothing; the other points still push it in no way, as it stays
+// where the lowest value may be.
+TEST(SheetRules, SpacingKeepsAPinnedFirstPoint)
+{
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
+    PlainAxis(tab, 3);
+    CAxe &x = tab.Sheet(0).X();
+    x.PinFirstPoint(0);
+    SetAxis(x, {0, 20, 30});
+    x.SetMovedPoint(-3);
+    x.EnforceSpacing();
+    for (int typed : {25, 50, -5}) {
+        x.Values()[0] = typed;
+        x.EnforceSpacing();
+        EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{0, 20, 30})) << typed;
+    }
+    x.Values()[1] = 0;
+    x.EnforceSpacing();
+    EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{0, 1, 30}));
+}
+
 TEST(SheetRules, SpacingLastPointAboveMax)
 {
     TTabCore tab(400, 300, CreateFlag::None);
