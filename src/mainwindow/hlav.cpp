@@ -1214,7 +1214,7 @@ std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)"), QStringLiteral("All Files (*.*)")});
+    dialog.setNameFilters({QStringLiteral("Ignition Parameters (*.vrt)"), QStringLiteral("All Files (*.*)")});
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -1227,7 +1227,7 @@ std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
+    dialog.setNameFilters({QStringLiteral("Ignition Parameters (*.vrt)")});
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

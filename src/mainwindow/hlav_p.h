@@ -237,7 +237,7 @@ struct FormHlavPrivate : MainState {
     void FrameWaitingBetweenTicks();
     // A window message of the firmware loader (0x405 or 0x8309).
     bool LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam);
-    // The Tuning page's "Tunning On-Off" colours and the menu check mark.
+    // The Tuning page's "Tuning On-Off" colours and the menu check mark.
     void UpdateTuningControls();
     void BuildComMenu();
 

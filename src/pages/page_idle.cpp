@@ -68,7 +68,7 @@ void IdlePage::Build()
     RadioGroupIdleMode->SetItems(EnglishItems("RadioGroupIdleMode"));
     QObject::connect(RadioGroupIdleMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupIdleModeClick(); });
 
-    CheckBoxIdleSmerReg = new QCheckBox(QStringLiteral("Inverze direction of regulation"), sheet);
+    CheckBoxIdleSmerReg = new QCheckBox(QString::fromLatin1(lng4::kInverzeDirectionOfRegulation), sheet);
     CheckBoxIdleSmerReg->setObjectName(QStringLiteral("CheckBoxIdleSmerReg"));
     CheckBoxIdleSmerReg->move(8, 84);
     SizeToLongestTranslation(CheckBoxIdleSmerReg, 4, lng4::kInverzeDirectionOfRegulation);

@@ -503,7 +503,7 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     to->DoCommand(TabCommand::Paste);
     ASSERT_EQ(messages.seen.size(), 1u);
     EXPECT_EQ(messages.seen[0].text,
-              "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...");
+              "Table dimensions are not equal and cannot be changed !\nInsertion canceled...");
     EXPECT_EQ(messages.seen[0].caption, "Error");
     EXPECT_EQ(to->Current()->X().Count(), 15);
     EXPECT_EQ(Cell(*to, 0, 0), 42);

@@ -34,11 +34,11 @@ struct FileCommandHost {
     // A Ctrl key (left or right) is held down now.
     virtual bool CtrlKeyHeld() const { return false; }
     // Runs the open dialog (default extension "vrt", filter "Ignition
-    // Parametrs(*.vrt)|*.vrt|All Files (*.*)|*.*") starting at fileName;
+    // Parameters (*.vrt)|*.vrt|All Files (*.*)|*.*") starting at fileName;
     // the chosen file, or nothing when cancelled.
     virtual std::optional<QString> RunOpenDialog(const QString & /*fileName*/) { return {}; }
     // Runs the save dialog (default extension "vrt", filter "Ignition
-    // Parametrs(*.vrt)|*.vrt", overwrite prompt) with the given filter.
+    // Parameters (*.vrt)|*.vrt", overwrite prompt) with the given filter.
     virtual std::optional<QString> RunSaveDialog(const QString & /*fileName*/, int /*filterIndex*/)
     {
         return {};
