@@ -138,6 +138,23 @@ void SheetTexts()
     }
     Put("sheet_paste", "plain_cells.txt", char(0x20) + QByteArray("12.5 ms\t7\n1 234\t-0,25"));
     Put("sheet_paste", "editor.txt", char(2) + QByteArray("3,75\tx"));
+
+    // Three pastes into one control: 10 rows, 1 row, then 10 rows that differ
+    // from the first only in their first and last Y value, the first out of
+    // order with the rest.
+    auto rows = [](std::initializer_list<int> ys) {
+        QByteArray text = "\x01Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\nSizeX:\t15\nSizeY:\t" +
+                          QByteArray::number(int(ys.size())) + "\nOnlyXY:\t\n";
+        for (int c = 0; c < 15; ++c)
+            text += '\t' + QByteArray::number(100 * (c + 1));
+        for (int y : ys)
+            text += '\n' + QByteArray::number(y) + "\t5";
+        return text;
+    };
+    const QByteArray separator("\0\0", 2);
+    Put("sheet_paste", "count_change_10_1_10_rows.txt",
+        rows({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) + separator + rows({60}) + separator +
+            rows({60, 20, 30, 40, 50, 60, 70, 80, 90, 110}));
 }
 
 QByteArray Record(uint8_t control, const HostFrame &frame)

@@ -5,9 +5,13 @@
 // that took a sheet, copied and pasted into a fresh control, arrives there
 // unchanged.
 //
-// The first byte chooses: bit 0 the sheet text (else the plain text), bit 1
-// an open cell editor, bit 2 a collapsed X axis, bit 3 a collapsed Y axis,
-// bit 4 the Czech decimal comma; bits 5 to 7 where the selection starts.
+// An input is up to eight pastes into the same control, parted by two NUL
+// bytes, so that what one paste leaves meets the next (a single NUL stays in
+// the text). The first byte of each chooses: bit 0 the sheet text (else the
+// plain text), bit 1 an open cell editor, bit 4 the Czech decimal comma,
+// bits 5 to 7 where the selection starts; bit 2 a collapsed X axis and bit 3
+// a collapsed Y axis, of the first paste only (they choose the control).
+// After every paste the axes rise by at least their gaps.
 //
 // Making a control costs many times what a paste does, so the controls are
 // made once for each of the four table shapes and put back as they were
@@ -65,8 +69,13 @@ std::vector<int> Fingerprint(const TTabCore &tab)
     const CSheet &s = tab.Sheet(0);
     for (const CAxe *a : {&s.X(), &s.Y(), &s.Data()}) {
         f.insert(f.end(), {a->Count(), a->MaxCount(), a->MinCount(), a->Collapsed(), a->CursorIndex(),
-                           a->CursorStart(), a->FirstVisible(), a->Min(), a->Max(), int(a->Code().size())});
+                           a->CursorStart(), a->FirstVisible(), a->Min(), a->Max(), int(a->Code().size()),
+                           a->MovedPoint()});
         f.insert(f.end(), a->Values().begin(), a->Values().end());
+        // Past the count the last pass saw, they play no part: a pass over
+        // another count spaces the axis as a whole.
+        const auto prev = a->PrevValues().first(std::min(a->PrevValues().size(), size_t(std::max(a->Count(), 0))));
+        f.insert(f.end(), prev.begin(), prev.end());
     }
     const TSel &sel = s.Sel();
     f.insert(f.end(), {int(sel.Kind()), int(sel.SelKind()), sel.SelCount(), sel.PendLeft(), sel.PendTop(),
@@ -129,6 +138,19 @@ TestTab &Ready(std::array<Controls, 4> &set, uint8_t mode)
     s.Y().SetMaxCount(shape.rows);
     for (CAxe *a : {&s.X(), &s.Y(), &s.Data()})
         a->SetCode(QString());
+    // The spacing rule remembers what AddTable's first pass left: the zeros
+    // of new arrays spaced in the axes' first range.
+    for (CAxe *a : {&s.X(), &s.Y()}) {
+        a->SetMin(0);
+        a->SetMax(100);
+        std::fill(a->Values().begin(), a->Values().end(), 0);
+        a->SetMovedPoint(-3);
+    }
+    tab.ValidateSheet(&s, DimFlag::X | DimFlag::Y);
+    for (CAxe *a : {&s.X(), &s.Y()}) {
+        a->SetMin(0);
+        a->SetMax(100000);
+    }
     for (int i = 0; i < 50; ++i)
         s.X().Values()[size_t(i)] = 100 * (i + 1);
     for (int j = 0; j < 30; ++j)
@@ -170,10 +192,13 @@ void CheckLimits(const TTabCore &tab)
         const CSheet &s = tab.Sheet(i);
         FUZZ_CHECK(s.X().Count() >= 1 && s.X().Count() <= 50 && s.X().Count() <= s.X().MaxCount());
         FUZZ_CHECK(s.Y().Count() >= 1 && s.Y().Count() <= 30 && s.Y().Count() <= s.Y().MaxCount());
-        for (int c = 0; c < s.X().Count(); ++c)
-            FUZZ_CHECK(s.X().Values()[size_t(c)] >= s.X().Min() && s.X().Values()[size_t(c)] <= s.X().Max());
-        for (int r = 0; r < s.Y().Count(); ++r)
-            FUZZ_CHECK(s.Y().Values()[size_t(r)] >= s.Y().Min() && s.Y().Values()[size_t(r)] <= s.Y().Max());
+        for (const CAxe *a : {&s.X(), &s.Y()})
+            for (int i = 0; i < a->Count(); ++i) {
+                const int v = a->Values()[size_t(i)];
+                FUZZ_CHECK(v >= a->Min() && v <= a->Max());
+                if (i > 0)
+                    FUZZ_CHECK(int64_t(v) - a->Values()[size_t(i - 1)] >= a->MinGap());
+            }
         for (int r = 0; r < s.Y().Count(); ++r)
             for (int c = 0; c < s.X().Count(); ++c) {
                 const int v = s.Data().Values()[size_t(r * 50 + c)];
@@ -208,20 +233,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    if (size < 1 || size > 64 * 1024)
-        return 0;
-    const uint8_t mode = data[0];
-    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const uint8_t language = LanguageIndex;
-    LanguageIndex = (mode & 16) ? 3 : 0;
+namespace {
 
+// One paste of an input into tab (mode: its first byte; text: the rest).
+void PasteOnce(TestTab &tab, uint8_t mode, const QByteArray &bytes, uint8_t shape)
+{
+    LanguageIndex = (mode & 16) ? 3 : 0;
     ClipboardGuard clip;
-    CountingHost host;
-    MessageRecorder messages;
-    TestTab &tab = Ready(g_pasted, mode);
-    tab.SetHost(&host);
     if (mode & 1) {
         clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(tab.ClipboardFormat()), bytes);
     } else {
@@ -246,11 +264,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode & 1) {
         // What the table now holds travels to a fresh control unchanged.
         tab.DoCommand(TabCommand::CopyTable);
-        TestTab &fresh = Ready(g_fresh, uint8_t(mode & 12));
+        TestTab &fresh = Ready(g_fresh, shape);
         fresh.DoCommand(TabCommand::Paste);
         RunTicks(fresh, 3);
         FUZZ_CHECK(SameTable(*fresh.Current(), *tab.Current()));
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1 || size > 64 * 1024)
+        return 0;
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray separator("\0\0", 2);
+    std::vector<QByteArray> pastes;
+    for (qsizetype from = 0; from <= input.size() && pastes.size() < 8;) {
+        qsizetype at = input.indexOf(separator, from);
+        if (at < 0)
+            at = input.size();
+        if (at > from)
+            pastes.push_back(input.mid(from, at - from));
+        from = at + separator.size();
+    }
+    if (pastes.empty())
+        return 0;
+    const uint8_t shape = uint8_t(uint8_t(pastes[0][0]) & 12);
+    const uint8_t language = LanguageIndex;
+
+    CountingHost host;
+    MessageRecorder messages;
+    LanguageIndex = LangEnglish;
+    TestTab &tab = Ready(g_pasted, shape);
+    tab.SetHost(&host);
+    for (const QByteArray &paste : pastes)
+        PasteOnce(tab, uint8_t(paste[0]), paste.mid(1), shape);
     tab.SetHost(nullptr);
     LanguageIndex = language;
     return 0;

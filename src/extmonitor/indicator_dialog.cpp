@@ -22,7 +22,7 @@ const std::array<IndicatorColourRow, 15> kIndicatorColours = {{
     {0x000080, {"Maroon", nullptr, nullptr, "Hnědá"}},
     {0x00FF00, {"Lime", nullptr, nullptr, "Světle zelená"}},
     {0x008000, {"Green", nullptr, nullptr, "Zelená"}},
-    {0x808000, {"Teal", nullptr, nullptr, "Modrozelná"}},
+    {0x808000, {"Teal", nullptr, nullptr, "Modrozelená"}},
     {0xFFFF00, {"Aqua", nullptr, nullptr, "Světle modrá"}},
     {0xFF0000, {"Blue", nullptr, nullptr, "Modrá"}},
     {0x800000, {"Navy", nullptr, nullptr, "Tmavě modrá"}},

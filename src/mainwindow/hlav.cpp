@@ -1234,7 +1234,7 @@ std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)"), QStringLiteral("All Files (*.*)")});
+    dialog.setNameFilters({QStringLiteral("Ignition Parameters (*.vrt)"), QStringLiteral("All Files (*.*)")});
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -1250,7 +1250,7 @@ std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
     // Save asks before a file is replaced, naming the file a link leads to.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
+    dialog.setNameFilters({QStringLiteral("Ignition Parameters (*.vrt)")});
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

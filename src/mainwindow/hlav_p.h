@@ -238,7 +238,7 @@ struct FormHlavPrivate : MainState {
     // A window message of the firmware loader (0x405 or 0x8309).
     // The answer the loader gets (see PortControlMessage).
     int32_t LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam);
-    // The Tuning page's "Tunning On-Off" colours and the menu check mark.
+    // The Tuning page's "Tuning On-Off" colours and the menu check mark.
     void UpdateTuningControls();
     void BuildComMenu();
 

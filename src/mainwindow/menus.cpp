@@ -349,7 +349,7 @@ MainMenus BuildMainMenus(QMenuBar *bar)
     slot(MenuZpet) = Item(tools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     slot(MenuZnovu) = Item(tools, "MenuZnovu", QStringLiteral("Redo"),
                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    slot(MenuLadeniOn) = Item(tools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
+    slot(MenuLadeniOn) = Item(tools, "MenuLadeniOn", QStringLiteral("Tuning On-Off"), QKeySequence(Qt::Key_F6));
     slot(MenuLadeniOn)->setCheckable(true);
     slot(MenuInterpol) = Item(tools, "MenuInterpol", QStringLiteral("Interpolation"),
                               QKeySequence(Qt::CTRL | Qt::Key_I));

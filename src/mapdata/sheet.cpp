@@ -65,6 +65,8 @@ void CAxe::EnforceSpacing()
     auto lo = [&](int i) { return int64_t(min_) + i * g; };
     auto hi = [&](int i) { return int64_t(max_) - int64_t(n - 1 - i) * g; };
     int32_t *v = values_.data();
+    if (firstPinned_)
+        v[0] = pinnedFirst_;
 
     // What moved since the last pass.
     int changed = 0;
@@ -73,7 +75,7 @@ void CAxe::EnforceSpacing()
         std::fill(pushed_.begin(), pushed_.end(), 0);
         std::fill(pushedFrom_.begin(), pushedFrom_.end(), 0);
     };
-    if (movedPoint_ == -3) {
+    if (movedPoint_ == -3 || n != spacedCount_) {
         changed = n;
         first = 0;
         clearMemory();
@@ -146,6 +148,7 @@ void CAxe::EnforceSpacing()
     }
 
     std::copy(v, v + n, prevValues_.begin());
+    spacedCount_ = n;
     if (first != -1)
         movedPoint_ = first;
 }

@@ -141,13 +141,27 @@ public:
 
     // Keeps the axis rising, at least MinGap apart and inside Min..Max,
     // pushing neighbours out of the way of a moved point and letting them
-    // return when it moves back.
+    // return when it moves back. A pass that finds another count than the
+    // last one left spaces the axis as a whole, as after MovedPoint -3: what
+    // the last pass saw past a smaller count tells nothing of what moved.
     void EnforceSpacing();
     // The point the last edit moved, which the spacing rule keeps where it
     // is; -3: not known, the rule finds it by comparing the values with
     // those it saw last.
     int MovedPoint() const { return movedPoint_; }
     void SetMovedPoint(int point) { movedPoint_ = point; }
+    // The values as the last pass left them, which the next one compares
+    // with.
+    std::span<const int32_t> PrevValues() const { return prevValues_; }
+    // A first point the user may not move (the starting corrections begin
+    // at 0 s): each pass puts it back before it finds what moved, so a value
+    // given to it is refused without pushing its neighbours.
+    void PinFirstPoint(int value)
+    {
+        firstPinned_ = true;
+        pinnedFirst_ = value;
+    }
+    bool FirstPointPinned() const { return firstPinned_; }
 
     // Pushes the neighbour of index (left for a negative delta) to
     // values[index] + delta when it is in the way, and so on down the chain.
@@ -202,6 +216,9 @@ private:
     std::vector<int32_t> pushedFrom_; // where a pushed point stood before it was pushed
     std::vector<int32_t> pushed_;     // the point is pushed out of the way
     int movedPoint_ = -3;
+    int spacedCount_ = 0; // the count the last EnforceSpacing pass worked on
+    bool firstPinned_ = false;
+    int32_t pinnedFirst_ = 0;
     int stepCount_ = 0;
     std::array<StepEntry, 5> steps_{};
     StepEntry step_{};

@@ -669,6 +669,16 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             continue;
         const bool editing = tab.Editor().EditOpen() && t.Column == tab.Editor().EditColumn() && t.Row == tab.Editor().EditRow() &&
                              t.Kind != tabtext::Kind::PointCount;
+        if (t.OwnGround && !canvas.Outside(TextReach(t))) {
+            // Over its neighbour, on the colour of its own items, a line of
+            // the grid's colour before it.
+            const CAxe &dim = t.Kind == tabtext::Kind::XHead   ? g.s.X()
+                              : t.Kind == tabtext::Kind::YHead ? g.s.Y()
+                                                               : g.s.Data();
+            DrawSolidRect(canvas, t.Box.Left - 1, t.Box.Top - 1, t.Box.Width() + 2, t.Box.Height() + 2,
+                          dim.Colour());
+            DrawSolidRect(canvas, t.Box.Left - 1, t.Box.Top - 1, 1, t.Box.Height() + 2, tab.Colours()[2]);
+        }
         if (editing && tab.Editor().EditSelStart() != tab.Editor().EditSelEnd() && tab.Editor().EditSelStart() >= 0 &&
             tab.Editor().EditSelEnd() >= 0) {
             const int n = std::min(int(tab.Editor().EditText().size()), int(tab.Editor().EditCharX().size()) - 1);

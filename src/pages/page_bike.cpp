@@ -476,31 +476,32 @@ void BikePage::ComboBoxBikeChange()
     BikeCodeFromCombo();
     ParamSet &set = Params();
     if (Record().BikeCode != kBikeCodeSpecial) {
-        if (menuNew_) {
-            menuNew_();
-        } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
-            const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults],
-                                      TranslateText(1, lng1::kConfirm, LanguageIndex),
-                                      platform::MsgIcon::Question,
-                                      platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
-            if (answer == platform::MsgResult::Yes) {
-                Pages.CommitEditNow();
-                set.ActivePageOnly = 0;
-                NewParams(set, -1);
-                Pages.Host().SetTabsChanged(1);
-                LoadInjectionMapsForBike(set);
-                Pages.RefreshPages();
+        // One choice, one undo step: the page goes in with the new bike code,
+        // then, in the same commit, the defaults of the whole set when the
+        // user asks for them and the fixed parts of the chosen bike.
+        Pages.CommitEditNowWriting([this](ParamSet &chosen) {
+            if (menuNew_) {
+                menuNew_();
+            } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
+                const platform::MsgResult answer =
+                    platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults],
+                                          TranslateText(1, lng1::kConfirm, LanguageIndex),
+                                          platform::MsgIcon::Question,
+                                          platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
+                if (answer == platform::MsgResult::Yes) {
+                    chosen.ActivePageOnly = 0;
+                    NewParams(chosen, -1);
+                    Pages.Host().SetTabsChanged(1);
+                    LoadInjectionMapsForBike(chosen);
+                    Pages.RefreshPages();
+                }
             }
-        }
-        // The fixed parts of the bike held in the image (after No still the
-        // previous one; the new code reaches the image with the commit).
-        LoadInjectionMapsForBike(set);
-        SetBikeVariant(set);
-        DefaultOptionBytes(set);
-        DefaultFixedCurve(set);
-        DefaultVariantBytes(set);
-        Pages.CommitEditNow();
+            LoadInjectionMapsForBike(chosen);
+            SetBikeVariant(chosen);
+            DefaultOptionBytes(chosen);
+            DefaultFixedCurve(chosen);
+            DefaultVariantBytes(chosen);
+        });
         Pages.Host().ApplyLanguage();
         return;
     }

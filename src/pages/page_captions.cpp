@@ -42,9 +42,9 @@ struct CaptionRow {
 
 // In the order they are set. Rows of the form "A" + "B" are written joined.
 constexpr CaptionRow kCaptions[] = {
-    {"LabelSpojeni", Cap::Text, 0, "No connection with PC", "Keine Verbindung zum PC", "Pas de connection acec pc", "Není spojení s PC"},
+    {"LabelSpojeni", Cap::Text, 0, "No connection with PC", "Keine Verbindung zum PC", "Pas de connexion avec le PC", "Není spojení s PC"},
     {"CheckBoxProgHned", Cap::Text, 0, "Programming after change", "Programmierung nach Änderung", "Sauvegarde après modification", "Programování po změně"},
-    {"TabSheet_Bike", Cap::Text, 0, "Bike", "Mottorad", "Bike", "Motocykl"},
+    {"TabSheet_Bike", Cap::Text, 0, "Bike", "Motorrad", "Bike", "Motocykl"},
     {"GroupBoxBike", Cap::Text, 0, "Motorbike type", "Motorradtyp", nullptr, "Typ motocyklu"},
     {"LabelMemo", Cap::Text, 0, "Memo sheet:", "Notizblatt:", nullptr, "Poznámky:"},
     {"LabelDwellTime", Cap::Text, 0, "Dwell [us]", "Schließzeit [us]", nullptr, "Doba sepnutí [us]"},
@@ -65,17 +65,17 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelRpmPulsu", Cap::Text, 0, "Pulses per revolution", "Impulse pro Umdrehung", nullptr, "Pulsů na otáčku"},
     {"LabelRpmKorekce", Cap::Text, 0, "Correction", "Korrektur", nullptr, "Korekce"},
     {"GroupBoxLambdaTacho", Cap::Text, 0, "Lambda on RPM", "Lambda am Drehzahlmesser", nullptr, "Lambda na otáčkoměru"},
-    {"RadioGroupPinEngine23", Cap::Text, 0, "Funktion of pin Engine 23", "Funktion Pin Engine 23", nullptr, "Funkce pinu Engine 23"},
+    {"RadioGroupPinEngine23", Cap::Text, 0, "Function of pin Engine 23", "Funktion Pin Engine 23", nullptr, "Funkce pinu Engine 23"},
     {"RadioGroupPinEngine23", Cap::Items, 0, "Neutral\nOil", "Ruhestellung\nÖl", "Neutral\nOil", "Neutrál\nOlej"},
-    {"RadioGroupPinEngine14", Cap::Text, 0, "Funktion of pin Engine 14", "Funktion Pin Engine 14", nullptr, "Funkce pinu Engine 14"},
+    {"RadioGroupPinEngine14", Cap::Text, 0, "Function of pin Engine 14", "Funktion Pin Engine 14", nullptr, "Funkce pinu Engine 14"},
     {"RadioGroupPinEngine14", Cap::Items, 0, "ATS\nNeutral", "ATS\nRuhestellung", nullptr, "ATS\nNeutrál"},
-    {"RadioGroupPinBody11", Cap::Text, 0, "Funktion of pin Body 11", "Funktion Pin Body 11", nullptr, "Funkce pinu Body 11"},
+    {"RadioGroupPinBody11", Cap::Text, 0, "Function of pin Body 11", "Funktion Pin Body 11", nullptr, "Funkce pinu Body 11"},
     {"RadioGroupPinBody11", Cap::Items, 0, "Fan 1\nLambda 1 heat", "Lüfter 1\nLambda 1 Heizung", nullptr, "Ventilátor 1\nOhřev lambda 1"},
     {"RadioGroupPinEngine13", Cap::Text, 0, "Function of pin Engine 13", "Funktion Pin Engine 13", nullptr, "Funkce pinu Engine 13"},
     {"RadioGroupPinEngine13", Cap::Items, 0, "APS\nMin Tank", "APS\nTank Reserve", nullptr, "APS\nRezerva nádrže"},
-    {"RadioGroupPinBody1", Cap::Text, 0, "Funktion of pin Body 1", "Funktion Pin Body 1", nullptr, "Funkce pinu Body 1"},
+    {"RadioGroupPinBody1", Cap::Text, 0, "Function of pin Body 1", "Funktion Pin Body 1", nullptr, "Funkce pinu Body 1"},
     {"RadioGroupPinBody1", Cap::Items, 0, "Start out\nLambda 2 heat", "Startausgang\nLambda 2 Heizung", nullptr, "Výstup start\nOhřev lambda 2"},
-    {"RadioGroupPinBody35", Cap::Text, 0, "Funktion of pin Body 35", "Funktion Pin Body 35", nullptr, "Funkce pinu Body 35"},
+    {"RadioGroupPinBody35", Cap::Text, 0, "Function of pin Body 35", "Funktion Pin Body 35", nullptr, "Funkce pinu Body 35"},
     {"RadioGroupPinBody35", Cap::Items, 0, "Power mode\nFall sensor", "Leistungsmodus\nSturzsensor", nullptr, "Výkonový režim\nČidlo pádu"},
     {"CheckBoxAktBody35", Cap::Text, 0, "Body 35", "Body 35", nullptr, "Body 35"},
     {"CheckBoxInvInput", Cap::Text, 0, "Inverted input", "Invertierter Eingang", "Entrée inversée", "Inverzní vstup"},
@@ -123,11 +123,11 @@ constexpr CaptionRow kCaptions[] = {
     {"CheckBoxTempDisplay", Cap::Text, 0, "Temperature instead of speed", "Temperatur statt Geschwindigkeit", nullptr, "Teplota místo rychlosti"},
     {"TabSheet_Gear", Cap::Text, 0, "Gear", "Gang", nullptr, "Převod"},
     {"RadioGroupGearSystem", Cap::Text, 0, "Determining of gear", "Gangerkennung", nullptr, "Určení převodu"},
-    {"RadioGroupGearSystem", Cap::Item, 0, "Ration Rpm Speed", "Verhältnis Drehzahl/Geschw.", nullptr, "Poměr otáčky rychlost"},
+    {"RadioGroupGearSystem", Cap::Item, 0, "Ratio Rpm Speed", "Verhältnis Drehzahl/Geschw.", nullptr, "Poměr otáčky rychlost"},
     {"RadioGroupGearSystem", Cap::Item, 1, "Automatic (Ratio Rpm Speed)", "Automatisch (Drehzahl/Geschw.)", nullptr, "Automaticky (poměr otáčky rychlost)"},
     {"RadioGroupGearSystem", Cap::Item, 2, "No", "Nein", nullptr, "Ne"},
     {"LabelPocetGear", Cap::Text, 0, "Number of gears", "Anzahl der Gänge", nullptr, "Počet převodů"},
-    {"GroupBoxRpmSpeedProGear", Cap::Text, 0, "Ration Rpm/Speed", "Verhältnis Drehzahl/Geschw.", nullptr, "Poměr otáčky/rychlost"},
+    {"GroupBoxRpmSpeedProGear", Cap::Text, 0, "Ratio Rpm/Speed", "Verhältnis Drehzahl/Geschw.", nullptr, "Poměr otáčky/rychlost"},
     {"ButtonGear1", Cap::Text, 0, "<- Gear 1", "<- Gang 1", "<- Gear 1", "<- Převod 1"},
     {"ButtonGear2", Cap::Text, 0, "<- Gear 2", "<- Gang 2", "<- Gear 2", "<- Převod 2"},
     {"ButtonGear3", Cap::Text, 0, "<- Gear 3", "<- Gang 3", "<- Gear 3", "<- Převod 3"},
@@ -151,7 +151,7 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelIdleStepPerioda", Cap::Text, 0, "Step motor period [ms]", "Schrittmotor Periode [ms]", "Step motor period [ms]", "Perioda krokového motoru [ms]"},
     {"GroupBoxIdleAdv", Cap::Text, 0, "Advance control of Idle", "Zündverstellungsregelung im Leerlauf", nullptr, "Regulace volnoběhu předstihem"},
     {"LabelIdleAdvNaRpm", Cap::Text, 0, "Advance control[°/1000rpm]", "Zündverstellungsregelung[°/1000rpm]", nullptr, "Regulace předstihem[°/1000rpm]"},
-    {"LabelIdleAdvNaCas", Cap::Text, 0, "Regulace advance [°/10s]", "Regelung Zündverstellung [°/10s]", nullptr, "Regulace předstihu [°/10s]"},
+    {"LabelIdleAdvNaCas", Cap::Text, 0, "Advance regulation [°/10s]", "Regelung Zündverstellung [°/10s]", nullptr, "Regulace předstihu [°/10s]"},
     {"LabelIdleMaxAdv", Cap::Text, 0, "Maximal advance [°]", "Maximale Zündverstellung [°]", nullptr, "Maximální předstih [°]"},
     {"LabelIdleRpmMez", Cap::Text, 0, "Control Range [rpm]", "Regelbereich [rpm]", nullptr, "Rozsah regulace [rpm]"},
     {"LabelIdleControlBand", Cap::Text, 0, "Control band [rpm]", "Regelband [rpm]", nullptr, "Pásmo regulace [rpm]"},
@@ -175,17 +175,17 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelN2O_Repeat", Cap::Text, 0, "Repetition rate [Hz]", "Wiederholrate [Hz]", nullptr, "Opakovací frekvence [Hz]"},
     {"TabSheet_Ladeni", Cap::Text, 0, "Tuning", "Abstimmung", nullptr, "Ladění"},
     {"LabelLadeniCaution", Cap::Text, 0, "Caution - For experienced user only!", "Achtung - Nur für erfahrene Benutzer!", nullptr, "Pozor - Pouze pro zkušené uživatele!"},
-    {"GroupBoxLadeni", Cap::Text, 0, "Tunning", "Abstimmung", nullptr, "Ladění"},
-    {"CheckBoxLadeniOn", Cap::Text, 0, "Tunning on", "Abstimmung ein", nullptr, "Ladění zapnuto"},
+    {"GroupBoxLadeni", Cap::Text, 0, "Tuning", "Abstimmung", nullptr, "Ladění"},
+    {"CheckBoxLadeniOn", Cap::Text, 0, "Tuning on", "Abstimmung ein", nullptr, "Ladění zapnuto"},
     {"RadioGroupLadeniOnByTLS", Cap::Text, 0, "Multifunctional switch", "Multifunctional switch", "Multifunctional switch", "Multifunkční spínač"},
     {"RadioGroupLadeniOnByTLS", Cap::Item, 0, "AFR", "AFR", nullptr, "AFR"},
-    {"RadioGroupLadeniOnByTLS", Cap::Item, 1, "AFR+autotunning", "AFR+Autoabstimmung", nullptr, "AFR+autoladění"},
-    {"RadioGroupLadeniOnByTLS", Cap::Item, 2, "Autotunning", "Autoabstimmung", nullptr, "Autoladění"},
+    {"RadioGroupLadeniOnByTLS", Cap::Item, 1, "AFR+autotuning", "AFR+Autoabstimmung", nullptr, "AFR+autoladění"},
+    {"RadioGroupLadeniOnByTLS", Cap::Item, 2, "Autotuning", "Autoabstimmung", nullptr, "Autoladění"},
     {"RadioGroupLadeniOnByTLS", Cap::Item, 3, "Blocking launch control", "Sperre Startkontrolle", nullptr, "Blokování startovací kontroly"},
-    {"RadioGroupLadeniMode", Cap::Text, 0, "Tunning mode", "Abstimmungsmodus", nullptr, "Režim ladění"},
+    {"RadioGroupLadeniMode", Cap::Text, 0, "Tuning mode", "Abstimmungsmodus", nullptr, "Režim ladění"},
     {"RadioGroupLadeniMode", Cap::Item, 0, "Points", "Punkte", nullptr, "Body"},
     {"RadioGroupLadeniMode", Cap::Item, 1, "All", "Alle", nullptr, "Vše"},
-    {"RadioGroupTunningSource", Cap::Text, 0, "Tunning source", "Abstimmungsquelle", nullptr, "Zdroj ladění"},
+    {"RadioGroupTunningSource", Cap::Text, 0, "Tuning source", "Abstimmungsquelle", nullptr, "Zdroj ladění"},
     {"RadioGroupTunningSource", Cap::Item, 0, "Tune directly in jet maps [ms]", "Direkt in Einspritzkennfeldern abstimmen [ms]", nullptr, "Ladit přímo v mapách vstřiku [ms]"},
     {"RadioGroupTunningSource", Cap::Item, 1, "Tune in comp. maps [%]", "In Kompensationskennfeldern abstimmen [%]", nullptr, "Ladit v mapách kompenzací [%]"},
     {"RadioGroupTunningSource", Cap::Item, 2, "Tune permanently in comp. maps [%]", "Dauerhaft in Kompensationskennfeldern abstimmen [%]", nullptr, "Ladit trvale v mapách kompenzací [%]"},
@@ -225,13 +225,13 @@ struct PowerOutCaption {
 };
 
 constexpr PowerOutCaption kPowerOutCaptions[] = {
-    {"RadioGroupPowerOutMode", false, "Mode power out ", "Lstg. Ausg Type ", "Typ výkonoveho výstupu "},
+    {"RadioGroupPowerOutMode", false, "Mode power out ", "Lstg. Ausg. Typ ", "Typ výkonového výstupu "},
     {"GroupBoxPowerOutMap", false, "Setting power out ", "Lstg. Ausg Einstellung ", "Nastavení výkonového výstupu "},
 };
 
 // Items of the mode group of output 1; output 2 adds "N2O".
 constexpr const char *kPowerOutItemsEn = "Off\nPilot light\nSpecial setting";
-constexpr const char *kPowerOutItemsDe = "Off\nSchaltblitz\nSonderstellung";
+constexpr const char *kPowerOutItemsDe = "Off\nSchaltblitz\nSondereinstellung";
 constexpr const char *kPowerOutItemsCz = "Off\nKontrolka řazení\nSpeciální nastavení";
 
 // Placeholders of the live labels while the link is down: slot + text.

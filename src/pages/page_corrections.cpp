@@ -165,6 +165,8 @@ void CorrectionsPage::BuildMaps()
                                            .FullRange3D = true, .Colour = 0xECD2F4});
         t->move(5, 5);
         FinishTable(t, true);
+        // The unit counts from the start: the first time is 0 s, always.
+        t->Sheet(0).Y().PinFirstPoint(0);
         t->ValidateSheet(&t->Sheet(0), DimFlag::AllMoved);
         t->show();
     }

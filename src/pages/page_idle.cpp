@@ -69,7 +69,7 @@ void IdlePage::Build()
     RadioGroupIdleMode->SetItems(EnglishItems("RadioGroupIdleMode"));
     QObject::connect(RadioGroupIdleMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupIdleModeClick(); });
 
-    CheckBoxIdleSmerReg = new QCheckBox(QStringLiteral("Inverze direction of regulation"), sheet);
+    CheckBoxIdleSmerReg = new QCheckBox(QString::fromLatin1(lng4::kInverzeDirectionOfRegulation), sheet);
     CheckBoxIdleSmerReg->setObjectName(QStringLiteral("CheckBoxIdleSmerReg"));
     CheckBoxIdleSmerReg->move(8, 84);
     SizeToLongestTranslation(CheckBoxIdleSmerReg, 4, lng4::kInverzeDirectionOfRegulation);
@@ -267,26 +267,25 @@ void IdlePage::RadioGroupIdleModeClick()
 {
     if (Pages.Updating() || Pages.Refreshing())
         return;
-    Pages.CommitEditNow();
-    ParamSet &set = Params();
-    RecordToImage(set);
-    DeviceImage &img = set.Image;
-    switch (img.Byte(kAdrIdleMode)) {
-    case 1:
-        for (int i = 0; i < 9; ++i)
-            img.SetWord(kWordIdleCurve + i, uint16_t(1000 - 100 * i));
-        break;
-    case 2:
-        for (int i = 0; i < 9; ++i) {
-            img.SetWord(kWordIdleCurve + i, uint16_t(10 - i));
-            img.SetWord(kWordIdleStartCurve + i, uint16_t(10 - i));
+    // The new mode's default curves go into the image in the mode's own
+    // commit: one click, one undo step.
+    Pages.CommitEditNowWriting([](ParamSet &set) {
+        DeviceImage &img = set.Image;
+        switch (img.Byte(kAdrIdleMode)) {
+        case 1:
+            for (int i = 0; i < 9; ++i)
+                img.SetWord(kWordIdleCurve + i, uint16_t(1000 - 100 * i));
+            break;
+        case 2:
+            for (int i = 0; i < 9; ++i) {
+                img.SetWord(kWordIdleCurve + i, uint16_t(10 - i));
+                img.SetWord(kWordIdleStartCurve + i, uint16_t(10 - i));
+            }
+            break;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
-    }
-    ImageToRecord(set);
-    RecordToPage();
+    });
 }
 
 void IdlePage::ApplyCaptions()

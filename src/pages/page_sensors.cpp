@@ -327,16 +327,16 @@ void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
 {
     if (Pages.Updating())
         return;
-    // The new kind goes into the record and the image with a step of its
-    // own; the kind's default curve follows in a second step.
-    Pages.CommitEditNow();
-    if (sender != RadioGroupCidloLambda1Mode)
-        return;
-    SetDefaultLambdaCurve(Params(), 1, Record().Lambda1Type);
-    ImageToRecord(Params());
-    if (TTab *t = Pages.Map(PageMap::Lambda1))
-        t->RequestRedraw(RedrawFlag::Scales);
-    Pages.Host().UndoRecord();
+    // The new kind of the first input brings its default curve, in the
+    // kind's own commit: one click, one undo step.
+    const bool first = sender == RadioGroupCidloLambda1Mode;
+    Pages.CommitEditNowWriting([first](ParamSet &set) {
+        if (first)
+            SetDefaultLambdaCurve(set, 1, set.Record.Lambda1Type);
+    });
+    if (first)
+        if (TTab *t = Pages.Map(PageMap::Lambda1))
+            t->RequestRedraw(RedrawFlag::Scales);
 }
 
 void SensorsPage::ButtonTps0Click()

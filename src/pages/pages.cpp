@@ -371,6 +371,11 @@ void TPages::NoteEdit(QObject *sender, int kind) { commits_.NoteEdit(sender, kin
 
 void TPages::CommitEditNow() { NoteEdit(FormSender(), kEditImmediate); }
 
+void TPages::CommitEditNowWriting(const std::function<void(ParamSet &)> &writes)
+{
+    commits_.NoteEditWriting([&] { writes(params_); });
+}
+
 void TPages::EndPendingEdits() { commits_.EndPendingEdits(FormSender()); }
 
 void TPages::PollDeferredEdit() { commits_.PollDeferred(); }
@@ -617,8 +622,6 @@ void PagesParamHost::UpdateIdleLabels(ParamSet &set)
 void PagesParamHost::PushLiveValues(ParamSet &) { pages_.Host().PushLiveValues(); }
 
 void PagesParamHost::SetTabsChanged(ParamSet &, int value) { pages_.Host().SetTabsChanged(value); }
-
-bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return pages_.Host().TabSyncEnabled(); }
 
 void PagesParamHost::LayoutTab(ParamSet &, PageTab tab)
 {

@@ -147,7 +147,6 @@ public:
     void UpdateIdleLabels(ParamSet &set) override;
     void PushLiveValues(ParamSet &set) override;
     void SetTabsChanged(ParamSet &set, int value) override;
-    bool TabSyncEnabled(const ParamSet &set) const override;
     void LayoutTab(ParamSet &set, PageTab tab) override;
     void RequestRedraw(ParamSet &set, PageTab tab, int bits) override;
     void ValidateTabSheet(ParamSet &set, PageTab tab, int table, DimMask mask) override;
@@ -216,6 +215,10 @@ public:
     void NoteEdit(QObject *sender, int kind);
     // Commits the active page now, taking any pending edit with it.
     void CommitEditNow();
+    // The same for a click that writes more than its page holds: writes
+    // runs on the set right after the page is stored, inside the one
+    // commit, so the click is one undo step whatever order its writes take.
+    void CommitEditNowWriting(const std::function<void(ParamSet &)> &writes);
     // Before a command that reads or replaces the image: every map editor's
     // open cell editor and merged change, then the active page, ended and
     // recorded.

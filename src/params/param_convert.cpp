@@ -126,15 +126,14 @@ void AdvanceMapToTable(ParamSet &set)
     CSheet *s = set.Record.AdvanceTable;
     if (!Usable(s))
         return;
-    const int remembered = s->X().Count();
+    // The image keeps no column count for this map: the table always shows
+    // its 15 points, also right after the user deleted a column (the image
+    // repeats the last one), so what the screen shows is what the image and
+    // its undo steps hold.
     SetMapAxes(*s, img, AdrbRpmAdv, 0, set.Record.AdvanceUsesTps ? 0 : 1);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             Cell(*s, c, r) = img.Signed(AdrbAdvanceMap + r * kCols + c);
-    // While a map editor hands over its change, the table keeps the column
-    // count the user gave it.
-    if (!HostOf(set).TabSyncEnabled(set))
-        s->X().SetCount(remembered);
 }
 
 // Injection maps, cells in tenths of the image unit, and the copy of map 1.

@@ -43,9 +43,6 @@ struct ParamHost {
     virtual void PushLiveValues(ParamSet &) {}
     // The main window's TabsChanged member is set to this value.
     virtual void SetTabsChanged(ParamSet &, int) {}
-    // The main window's TabSyncEnabled member (0 only while a map editor's
-    // change is being taken over).
-    virtual bool TabSyncEnabled(const ParamSet &) const { return true; }
 
     // Lays out the control again after its tables changed.
     virtual void LayoutTab(ParamSet &, PageTab) {}

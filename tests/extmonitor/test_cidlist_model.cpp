@@ -191,7 +191,7 @@ TEST(CidTree, NamesFollowTheLanguageWithEnglishFallback)
     const Case cases[] = {
         {1160, 0, "Speed"},         {1160, 1, "Geschwindigkeit"}, {1160, 2, "Vitesse"},
         {1160, 3, "Rychlost"},      {1020, 1, "TPS"},             {1000, 2, "Basic"},
-        {1000, 3, "Základní"},      {9200, 1, "Vorzündung"},      {9200, 3, "Přestih"},
+        {1000, 3, "Základní"},      {9200, 1, "Vorzündung"},      {9200, 3, "Předstih"},
         {3070, 3, "Omezovač zpožděním zážehu"}, {9011, 3, "1A"},
     };
     for (const Case &c : cases) {

@@ -132,7 +132,7 @@ TEST(MonIndiProp, ColourNamesFollowTheLanguage)
         int row;
         const char *name;
     } cases[] = {
-        {0, 0, "Black"}, {3, 0, "Černá"}, {1, 3, "Yellow"}, {2, 14, "Navy"}, {3, 11, "Modrozelná"},
+        {0, 0, "Black"}, {3, 0, "Černá"}, {1, 3, "Yellow"}, {2, 14, "Navy"}, {3, 11, "Modrozelená"},
     };
     for (const Case &c : cases) {
         f.FillColours(c.language);

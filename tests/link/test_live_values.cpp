@@ -99,7 +99,7 @@ TEST_F(LiveValuesTest, Lookups)
         const char *name;
     } cases[] = {
         {1160, 2, "Vitesse"}, {1020, 1, "TPS"}, {1160, 1, "Geschwindigkeit"},
-        {1000, 3, "Základní"}, {1000, 2, "Basic"}, {9200, 3, "Přestih"},
+        {1000, 3, "Základní"}, {1000, 2, "Basic"}, {9200, 3, "Předstih"},
         {1210, 1, "Vorzündung"}, {1170, 3, "Rychl. stupeň"}, {1170, 2, "Gear"},
     };
     for (const Case &c : cases)

@@ -41,13 +41,13 @@ TEST_F(MenuCommands, CaptionsChecksAndTheHiddenFrenchItemInEachLanguage)
     auto form = Start();
     struct Case {
         int language;
-        const char *read, *file, *help, *english;
+        const char *read, *file, *help, *english, *noLink;
     };
     const Case cases[] = {
-        {0, "&Read", "&File", "&Help", "&English"},
-        {1, "&Lesen", "&Datei", "&Hilfe", "&Englisch - English"},
-        {2, "&Lire", "&Fichier", "&Aide", "&Englais - English"},
-        {3, "Cí&st", "&Soubor", "Nápoveda", "&Anglicky - English"},
+        {0, "&Read", "&File", "&Help", "&English", "No connection with PC"},
+        {1, "&Lesen", "&Datei", "&Hilfe", "&Englisch - English", "Keine Verbindung zum PC"},
+        {2, "&Lire", "&Fichier", "&Aide", "&Anglais - English", "Pas de connexion avec le PC"},
+        {3, "Cí&st", "&Soubor", "Nápověda", "&Anglicky - English", "Není spojení s PC"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
@@ -59,6 +59,7 @@ TEST_F(MenuCommands, CaptionsChecksAndTheHiddenFrenchItemInEachLanguage)
         EXPECT_EQ(Part<QMenu>(*form, "MenuHelp")->title(), Utf8(c.help));
         EXPECT_EQ(Item(*form, "MenuEnglish")->text(), Utf8(c.english));
         EXPECT_EQ(Item(*form, "MenuMonitorSet1")->text(), "Sada 1");
+        EXPECT_EQ(Part<QLabel>(*form, "LabelSpojeni")->text(), Utf8(c.noLink));
         const std::array<QAction *, 4> items{Item(*form, "MenuEnglish"), Item(*form, "MenuGerman"),
                                              Item(*form, "MenuFrench"), Item(*form, "MenuCzech")};
         for (int i = 0; i < 4; ++i)
@@ -82,7 +83,7 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
     form->MenuLanguageClick(LangEnglish);
     EXPECT_EQ(Part<QMenu>(*form, "MenuLanguage")->menuAction()->toolTip(), "Language");
     EXPECT_EQ(Part<QMenu>(*form, "MenuLanguage")->menuAction()->statusTip(), "Set English or German or French");
-    EXPECT_EQ(Part<QCheckBox>(*form, "CheckBoxProgHned")->toolTip(), "Programing at once after change");
+    EXPECT_EQ(Part<QCheckBox>(*form, "CheckBoxProgHned")->toolTip(), "Programming at once after change");
 }
 
 // A menu's hint stands in the status bar: its title on the menu bar shows
@@ -139,8 +140,8 @@ TEST_F(MenuCommands, MenuHintsStandInTheStatusBarAndOverTheItemsOnlyWhereCut)
         {3, "MenuLanguage", czechLanguage, {czechLanguage, czechLanguage, czechLanguage}},
         {0, "MenuCom", com, {com, com}},
         // The File menu has no hint: New has its own, New for the page none.
-        {0, "MenuFile", QString(), {Utf8("Set default parametrs"), QString()}},
-        {0, "MenuDevice", QString(), {Utf8("Reading parametrs from ignition")}},
+        {0, "MenuFile", QString(), {Utf8("Set default parameters"), QString()}},
+        {0, "MenuDevice", QString(), {Utf8("Reading parameters from ignition")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.menu) + " in language " + std::to_string(c.language));

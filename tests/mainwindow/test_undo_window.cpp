@@ -5,6 +5,10 @@
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
 
+#include "pages/page_bike.h"
+
+#include <QComboBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <random>
 
@@ -195,6 +199,143 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         // The steps are an undo step of their own.
         form->SpeedButtonZpetClick();
         EXPECT_EQ(Image().Signed(1500 + 15 * 3 + 4), 12);
+        form.reset();
+    }
+}
+
+// A click whose control writes more than its own value (a mode's default
+// curves, a bike's defaults and fixed parts) is one step: one Undo gives
+// back the set as it was before the click, one Redo the set after it.
+TEST_F(UndoWindow, OneClickThatWritesDefaultsIsOneUndoStep)
+{
+    // The user picks a row of the bike list.
+    auto chooseBike = [this](int code) {
+        auto *list = Control<QComboBox>("ComboBoxBike");
+        list->setCurrentIndex(BikeRowOfCode(code));
+        emit list->activated(list->currentIndex());
+    };
+    struct Case {
+        const char *name;
+        int page;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"an idle-control mode", PgIdle,
+         [this] { Control<TRadioGroup>("RadioGroupIdleMode")->Button(1)->click(); }},
+        {"another idle-control mode", PgIdle,
+         [this] { Control<TRadioGroup>("RadioGroupIdleMode")->Button(2)->click(); }},
+        {"the kind of lambda sensor 1", PgSensors,
+         [this] {
+             auto *group = Control<TRadioGroup>("RadioGroupCidloLambda1Mode");
+             group->Button(1 - group->ItemIndex())->click();
+         }},
+        {"a bike with its defaults", PgBike,
+         [this, chooseBike] {
+             answer = platform::MsgResult::Yes;
+             chooseBike(5);
+         }},
+        {"a bike without its defaults", PgBike,
+         [this, chooseBike] {
+             answer = platform::MsgResult::No;
+             chooseBike(9);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        // A change before, which the Undo must leave.
+        ShowPage(PgBike);
+        TypeInto("EditDwellTime", QStringLiteral("2700"));
+        PressEnter("EditDwellTime");
+        ShowPage(c.page);
+        const DeviceImage before = Image();
+        c.click();
+        QApplication::processEvents();
+        Tick(10);
+        const DeviceImage after = Image();
+        ASSERT_NE(after.Bytes, before.Bytes);
+        form->SpeedButtonZpetClick();
+        QApplication::processEvents();
+        EXPECT_EQ(Image().Bytes, before.Bytes);
+        form->SpeedButtonZnovuClick();
+        QApplication::processEvents();
+        EXPECT_EQ(Image().Bytes, after.Bytes);
+        EXPECT_FALSE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
+        form.reset();
+        answer = platform::MsgResult::Ok;
+    }
+}
+
+// The image keeps no column count for the Advance map (always 15 points):
+// after a column is deleted the map shows what the image then holds, so Undo
+// takes back what the user saw change, and never an older edit of another
+// page in place of a change the screen showed.
+TEST_F(UndoWindow, AfterDeletingAnAdvanceColumnTheMapShowsWhatTheImageHolds)
+{
+    constexpr int kRpmAxis = 1182, kMap = 1500;
+    struct Case {
+        const char *name;
+        int column;
+        const char *lastColumnCell; // typed into cell (14, 2) first, or null
+    };
+    const Case cases[] = {
+        {"the last column, equal to the one before it", 14, nullptr},
+        {"the last column, unlike the one before it", 14, "40\r"},
+        {"a middle column", 5, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        TTab *advance = form->TabAdvance();
+        TTab *injection = form->TabInjection();
+        auto showsTheImage = [&] {
+            const CSheet &s = *advance->Current();
+            EXPECT_EQ(s.X().Count(), 15);
+            for (int col = 0; col < 15; ++col) {
+                EXPECT_EQ(s.X().Values()[size_t(col)], Image().Byte(kRpmAxis + col)) << "rpm point " << col;
+                for (int r = 0; r < 10; ++r)
+                    ASSERT_EQ(Cell(advance, col, r), Image().Signed(kMap + 15 * r + col)) << col << "," << r;
+            }
+        };
+        if (c.lastColumnCell) {
+            ShowPage(PgAdvance);
+            MapCell(advance, 14, 2);
+            MapKeys(advance, c.lastColumnCell);
+            Tick(10);
+        }
+        const DeviceImage beforeInjection = Image();
+        ShowPage(PgInjection);
+        MapCell(injection, 3, 3);
+        MapKeys(injection, "5\r");
+        Tick(10);
+        const DeviceImage beforeDelete = Image();
+        ASSERT_NE(beforeDelete.Bytes, beforeInjection.Bytes);
+
+        ShowPage(PgAdvance);
+        showsTheImage();
+        advance->setFocus(Qt::MouseFocusReason);
+        advance->Table().MoveCursorCell(10000 + c.column, 9999, 0); // the column's rpm head
+        advance->Popup().RunPopupItem(TabPopupMenu::PopupAction::DeleteColumns);
+        QApplication::processEvents();
+        Tick(10);
+        showsTheImage();
+        const DeviceImage afterDelete = Image();
+        const bool changed = afterDelete.Bytes != beforeDelete.Bytes;
+        EXPECT_EQ(changed, c.column != 14 || c.lastColumnCell != nullptr)
+            << "the last column, equal to the one before it, leaves the image as it was";
+
+        form->SpeedButtonZpetClick();
+        QApplication::processEvents();
+        // What the screen showed change last goes: the delete where it
+        // changed the map, else the injection edit.
+        EXPECT_EQ(Image().Bytes, changed ? beforeDelete.Bytes : beforeInjection.Bytes);
+        showsTheImage();
+        if (changed) {
+            form->SpeedButtonZnovuClick();
+            QApplication::processEvents();
+            EXPECT_EQ(Image().Bytes, afterDelete.Bytes);
+            showsTheImage();
+        }
         form.reset();
     }
 }

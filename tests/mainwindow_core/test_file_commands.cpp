@@ -558,7 +558,7 @@ TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
     } cases[] = {
         {0, "Save file error!", "Cannot write %1: its folder does not exist"},
         {1, "Fehler beim Speichern der Datei!", "%1 kann nicht geschrieben werden: der Ordner der Datei existiert nicht"},
-        {2, "Erreur d´enregistrement du fichier!", "Impossible d'écrire %1 : son dossier n'existe pas"},
+        {2, "Erreur d'enregistrement du fichier!", "Impossible d'écrire %1 : son dossier n'existe pas"},
         {3, "Chyba při ukládání souboru!", "Nelze zapsat %1: složka souboru neexistuje"},
     };
     for (const auto &c : cases) {

@@ -40,7 +40,7 @@ TEST(MenuTexts, CaptionsInEachLanguage)
     const Case cases[] = {
         {"MenuRead", 3, "Cí&st"},        {"MenuRead", 0, "&Read"},        {"MenuSave", 2, "&Mémoriser"},
         {"MenuCom", 1, "&COM-Anschluß"}, {"MenuMonitorSet2", 3, "Sada 2"}, {"MenuMonitorSet0", 3, "Prázdný..."},
-        {"MenuCzech", 0, "&Czech - Česky"}, {"MenuHelp", 3, "Nápoveda"}, {"MenuAbout", 1, "&Über Programm..."},
+        {"MenuCzech", 0, "&Czech - Česky"}, {"MenuHelp", 3, "Nápověda"}, {"MenuAbout", 1, "&Über Programm..."},
         {"MenuRead", 9, "&Read"},
     };
     for (const Case &c : cases) {
@@ -77,5 +77,5 @@ TEST(MenuTexts, HintsAndTheirBar)
     EXPECT_EQ(ShortHint(german), "Sprache");
     EXPECT_EQ(LongHint(german), "Sprache");
     // The trailing blank of the Czech COM hint is part of the text.
-    EXPECT_EQ(MenuRowText(rows.back().Texts, 3), QString::fromUtf8("Nastavení čísla serivého portu (Com) "));
+    EXPECT_EQ(MenuRowText(rows.back().Texts, 3), QString::fromUtf8("Nastavení čísla sériového portu (Com) "));
 }

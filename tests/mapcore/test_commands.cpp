@@ -200,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"1 234", 0, {{0, 12340}, {1, 201}}},
                       PasteCase{"1 2345", 0, {{0, 10}, {1, 23450}}},
                       PasteCase{"1,5\t-0,25", 0, {{0, 15}, {1, -3}}},
-                      PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}}));
+                      PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}},
+                      // Blanks inside quotes part no fields.
+                      PasteCase{"\"1\"\t\"2\"\r\n", 0, {{0, 10}, {1, 20}, {2, 202}}},
+                      PasteCase{"\"1 5\"\t\"2\"", 0, {{0, 200}, {1, 20}, {2, 202}}}));
 
 // One field pasted into a cell (scale 0.1, holding 200): stored, or skipped
 // and the cell kept.
@@ -235,6 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldPasteCase{"1 234,5", 12345},   // thousands blank, decimal comma
                       FieldPasteCase{"19°", 190}, FieldPasteCase{"12.5ms", 125}, FieldPasteCase{"50%", 500},
                       FieldPasteCase{"  7  ", 70}, FieldPasteCase{"7\r", 70},
+                      // Quoted as CSV files and spreadsheets quote their cells.
+                      FieldPasteCase{"\"3\"", 30}, FieldPasteCase{" \"-2,5\" ", -25},
+                      FieldPasteCase{"\" 1 234 \"", 12340}, FieldPasteCase{"\"12.5ms\"", 125},
+                      FieldPasteCase{"\"3", kKept}, FieldPasteCase{"3\"", 30}, FieldPasteCase{"\"\"", kKept},
+                      FieldPasteCase{"\"\"\"3\"\"\"", kKept}, FieldPasteCase{"\"abc\"", kKept},
                       FieldPasteCase{"1e9", kKept}, FieldPasteCase{"2e1", kKept}, FieldPasteCase{"1E+3", kKept},
                       FieldPasteCase{"12abc3", kKept}, FieldPasteCase{"0x10", kKept},
                       FieldPasteCase{"1.2.3", kKept}, FieldPasteCase{"1,2.3", kKept}, FieldPasteCase{"5-3", kKept},
@@ -495,7 +503,7 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     to->DoCommand(TabCommand::Paste);
     ASSERT_EQ(messages.seen.size(), 1u);
     EXPECT_EQ(messages.seen[0].text,
-              "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...");
+              "Table dimensions are not equal and cannot be changed !\nInsertion canceled...");
     EXPECT_EQ(messages.seen[0].caption, "Error");
     EXPECT_EQ(to->Current()->X().Count(), 15);
     EXPECT_EQ(Cell(*to, 0, 0), 42);
@@ -589,6 +597,39 @@ TEST(SheetPaste, BothAxesCollapsedTravelWithTheSheet)
     to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Current()->X().Collapsed(), 1);
     EXPECT_EQ(to->Current()->Y().Collapsed(), 1);
+}
+
+// Pastes of 10, 1 and 10 rows: the last one leaves the Y axis as that text
+// alone leaves a fresh table, in order, although only its last row differs
+// from what the first paste left past the second's single row.
+TEST(SheetPaste, ACountChangeSpacesTheWholeAxis)
+{
+    ClipboardGuard clip;
+    auto paste = [&clip](TTabCore &to, const std::vector<int> &rows) {
+        QByteArray text = "Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\nSizeX:\t15\nSizeY:\t" +
+                          QByteArray::number(int(rows.size())) + "\nOnlyXY:\t\n";
+        for (int c = 0; c < 15; ++c)
+            text += '\t' + QByteArray::number(100 * (c + 1));
+        for (int y : rows)
+            text += '\n' + QByteArray::number(y) + "\t5";
+        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to.ClipboardFormat()), text);
+        to.DoCommand(TabCommand::Paste);
+    };
+    const std::vector<int> last{60, 20, 30, 40, 50, 60, 70, 80, 90, 110};
+    auto alone = CodedTab(15, 10);
+    paste(*alone, last);
+    const std::vector<int> expected{60, 61, 62, 63, 64, 65, 70, 80, 90, 110};
+    EXPECT_EQ(std::vector<int>(alone->Current()->Y().Values().begin(), alone->Current()->Y().Values().begin() + 10),
+              expected);
+
+    auto tab = CodedTab(15, 10);
+    paste(*tab, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
+    paste(*tab, {60});
+    ASSERT_EQ(tab->Current()->Y().Count(), 1);
+    paste(*tab, last);
+    const CAxe &y = tab->Current()->Y();
+    ASSERT_EQ(y.Count(), 10);
+    EXPECT_EQ(std::vector<int>(y.Values().begin(), y.Values().begin() + 10), expected);
 }
 
 TEST(SheetPaste, ResizingALeaderResizesItsFollowers)

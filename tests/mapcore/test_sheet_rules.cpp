@@ -221,6 +221,58 @@ TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{5, 26, 40}));
 }
 
+// A pass after the count changed spaces the whole axis: the values the
+// last pass saw past a smaller count are no measure of what moved, so a
+// disorder away from the one point that differs from them is still mended.
+TEST(SheetRules, SpacingAfterACountChangeTakesTheWholeAxis)
+{
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 10, 1, SheetFlag::None);
+    PlainAxis(tab, 10);
+    CAxe &x = tab.Sheet(0).X();
+    x.SetMax(1000);
+    SetAxis(x, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
+    x.SetMovedPoint(-3);
+    x.EnforceSpacing();
+    SetAxis(x, {60});
+    x.EnforceSpacing();
+    // Only point 9 differs from what the passes saw last.
+    SetAxis(x, {60, 20, 30, 40, 50, 60, 70, 80, 90, 110});
+    x.EnforceSpacing();
+    EXPECT_EQ(AxisValues(x, 10), (std::vector<int>{60, 61, 62, 63, 64, 65, 70, 80, 90, 110}));
+    // The same count again: one moved point pushes its neighbours and they
+    // come back with it, as ever.
+    x.Values()[1] = 70;
+    x.EnforceSpacing();
+    EXPECT_EQ(AxisValues(x, 4), (std::vector<int>{60, 70, 71, 72}));
+    x.Values()[1] = 61;
+    x.EnforceSpacing();
+    EXPECT_EQ(AxisValues(x, 4), (std::vector<int>{60, 61, 62, 63}));
+}
+
+// A pinned first point refuses any value given to it, and the refusal
+// pushes nothing; the other points still push it in no way, as it stays
+// where the lowest value may be.
+TEST(SheetRules, SpacingKeepsAPinnedFirstPoint)
+{
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
+    PlainAxis(tab, 3);
+    CAxe &x = tab.Sheet(0).X();
+    x.PinFirstPoint(0);
+    SetAxis(x, {0, 20, 30});
+    x.SetMovedPoint(-3);
+    x.EnforceSpacing();
+    for (int typed : {25, 50, -5}) {
+        x.Values()[0] = typed;
+        x.EnforceSpacing();
+        EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{0, 20, 30})) << typed;
+    }
+    x.Values()[1] = 0;
+    x.EnforceSpacing();
+    EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{0, 1, 30}));
+}
+
 TEST(SheetRules, SpacingLastPointAboveMax)
 {
     TTabCore tab(400, 300, CreateFlag::None);

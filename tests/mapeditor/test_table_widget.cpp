@@ -945,6 +945,118 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
     }
 }
 
+TEST(TableWidget, BesideItsButtonsTheEditedTextItsCaretAndSelectionAreDrawnAsOne)
+{
+    // Typed into an X head and into cells while the mouse over the item
+    // shows its +/- buttons: the text makes way for them at its size or one
+    // below, and the caret and the selected characters stand where its
+    // characters are drawn. A text too wide beside them even then runs over
+    // its neighbour, drawn after it.
+    enum class Goes { KeepingItsSize, OverItsNeighbour, EitherWay };
+    struct Case {
+        int columns, column, row;
+        const char *typed;
+        Goes goes;
+    };
+    for (const Case c : {Case{6, 2, -1, "2700", Goes::KeepingItsSize}, Case{15, 2, -1, "2700", Goes::OverItsNeighbour},
+                         Case{15, 2, 3, "12", Goes::EitherWay}, Case{15, 0, 3, "123.45", Goes::OverItsNeighbour},
+                         Case{15, 6, 4, "1234567890", Goes::OverItsNeighbour}}) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, " + c.typed);
+        Fixture f(c.columns);
+        TTab &t = *f.tab;
+        const QPoint p = f.Centre(c.column, c.row);
+        QTest::mouseMove(f.tab.get(), p);
+        QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::keyClicks(f.tab.get(), QString::fromLatin1(c.typed));
+        ASSERT_EQ(t.Editor().EditOpen(), 1);
+        ASSERT_EQ(t.Editor().EditText(), QString::fromLatin1(c.typed));
+        // The size the text has without the buttons.
+        t.Spin().Hide();
+        t.Editor().PlaceEditCaret();
+        const int alone = t.Editor().EditFontSize();
+        QTest::mouseMove(f.tab.get(), p + QPoint(1, 0));
+        ASSERT_EQ(t.Spin().SpinShown(), 1);
+        ASSERT_EQ(t.Spin().SpinColumn(), c.column);
+        ASSERT_EQ(t.Spin().SpinRow(), c.row);
+        const int buttons = t.Spin().SpinPlusRect().Left;
+        t.Render();
+
+        const std::vector<TabText> texts = t.Table().TableTexts(false);
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const TabText &x) {
+            return x.Kind != tabtext::Kind::PointCount && x.Column == c.column && x.Row == c.row;
+        });
+        ASSERT_NE(it, texts.end());
+        EXPECT_EQ(it->Text, t.Editor().EditText());
+        EXPECT_EQ(it->X, t.Editor().EditTextLeft());
+        EXPECT_EQ(it->FontSize, t.Editor().EditFontSize());
+        EXPECT_GE(it->FontSize, alone - 1);
+        EXPECT_LE(it->FontSize, alone);
+        EXPECT_EQ(it->Box.Right, t.Editor().CaretX());
+        EXPECT_LT(t.Editor().CaretX() + TabCellEditor::kCaretWidth, buttons) << "the caret ends before the buttons";
+        if (c.goes == Goes::KeepingItsSize) {
+            EXPECT_EQ(it->FontSize, alone);
+        } else if (c.goes == Goes::OverItsNeighbour) {
+            EXPECT_TRUE(it->OwnGround);
+        }
+        if (it->OwnGround) {
+            EXPECT_LT(it->Box.Left, it->Room.Left);
+            EXPECT_EQ(&*it, &texts.back()) << "drawn after its neighbour";
+        } else {
+            EXPECT_TRUE(it->Fits());
+        }
+
+        // On the screen: the text's last dark pixel lies left of the caret's
+        // first pixel, next to it, and the caret's last one left of the
+        // buttons.
+        const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = t.OffScreen().convertToFormat(QImage::Format_RGB32);
+        int lastInk = -1, firstCaret = -1, lastCaret = -1;
+        for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
+            for (int x = it->Box.Left; x < buttons; ++x) {
+                if (qGray(picture.pixel(x, y)) < 60)
+                    lastInk = std::max(lastInk, x);
+                if (screen.pixel(x, y) != picture.pixel(x, y)) {
+                    firstCaret = firstCaret < 0 ? x : std::min(firstCaret, x);
+                    lastCaret = std::max(lastCaret, x);
+                }
+            }
+        ASSERT_GE(lastInk, 0);
+        ASSERT_GE(firstCaret, 0);
+        EXPECT_GT(firstCaret, lastInk);
+        EXPECT_LE(firstCaret - lastInk, 3);
+        EXPECT_LT(lastCaret, buttons);
+        if (it->OwnGround) {
+            // Over the neighbour, the ground of its own items, a grid line
+            // before it.
+            const CSheet &s = *t.Current();
+            const QRgb ground = platform::ToQColor(c.row == -1 ? s.X().Colour() : s.Data().Colour()).rgb();
+            for (int x = it->Box.Left; x < it->Box.Right; ++x)
+                EXPECT_EQ(picture.pixel(x, it->Box.Top - 1), ground) << "at x " << x;
+            const QRgb line = platform::ToQColor(t.Colours()[2]).rgb();
+            for (int y = it->Box.Top - 1; y <= it->Box.Bottom; ++y)
+                EXPECT_EQ(picture.pixel(it->Box.Left - 1, y), line) << "at y " << y;
+        }
+
+        // All characters selected: the highlight runs from the text's first
+        // pixel to its last.
+        QTest::keyClick(f.tab.get(), Qt::Key_Home);
+        QTest::keyClick(f.tab.get(), Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_TRUE(t.Editor().HasSelection());
+        t.Render();
+        const QImage marked = t.OffScreen().convertToFormat(QImage::Format_RGB32);
+        const QRgb highlight = platform::ToQColor(t.Colours()[4]).rgb();
+        int first = -1, last = -1;
+        for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
+            for (int x = std::max(0, it->Box.Left - 20); x < buttons + 16; ++x)
+                if (marked.pixel(x, y) == highlight) {
+                    first = first < 0 ? x : std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_EQ(first, it->Box.Left);
+        EXPECT_EQ(last, it->Box.Right - 1);
+    }
+}
+
 // The table view's picture and in-table buttons in the cases where a box
 // stands for a collapsed axis, where the column width has a fraction, and
 // where a double click lands on an in-table button.

@@ -335,7 +335,7 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
         const char *text[4];
     };
     const Row rows[] = {
-        {PgBike, {"Bike", "Mottorad", "Bike", "Motocykl"}},
+        {PgBike, {"Bike", "Motorrad", "Bike", "Motocykl"}},
         {PgInjPosition, {"Position", "Lage", "Position", "Poloha"}},
         {PgAdvance, {"Advance", "Zündverstellung", "Avance", "Předstih"}},
         {PgSensors, {"Sensors", "Sensoren", "Sensors", "Čidla"}},
@@ -398,7 +398,7 @@ TEST_F(PagesTest, ControlCaptionsByName)
     live.StatusState = 2;
     params.Record.CylinderCount = 2;
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(radio->title(), "Funktion of pin Engine 23");
+    EXPECT_EQ(radio->title(), "Function of pin Engine 23");
     EXPECT_EQ(radio->Items(), QStringList({"Neutral", "Oil"}));
     EXPECT_EQ(radio->ItemIndex(), 1) << "renaming the items keeps the choice";
     EXPECT_EQ(mode2->title(), "Mode power out 2");
@@ -423,7 +423,7 @@ TEST_F(PagesTest, ControlCaptionsByName)
     EXPECT_TRUE(speed->text().startsWith("Rychlost"));
     EXPECT_EQ(msgLabel->text(), "");
     EXPECT_TRUE(gauge->isHidden());
-    EXPECT_EQ(mode2->title(), QString::fromUtf8("Typ výkonoveho výstupu 2"));
+    EXPECT_EQ(mode2->title(), QString::fromUtf8("Typ výkonového výstupu 2"));
     EXPECT_EQ(radio->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
     EXPECT_EQ(cyl->text(), TranslateText(4, "Correction for cylinder", 3)) << "no suffix at 0";
     EXPECT_EQ(host.MonitorCaption, QString::fromUtf8("Externí monitor"));
@@ -432,7 +432,7 @@ TEST_F(PagesTest, ControlCaptionsByName)
 TEST(EnglishCaptions, LookUpTheCaptionTableByControlName)
 {
     EXPECT_STREQ(EnglishCaption("LabelIdleHyster"), "Hysteresis [rpm]");
-    EXPECT_STREQ(EnglishCaption("RadioGroupPinEngine23"), "Funktion of pin Engine 23") << "the text row, not the items";
+    EXPECT_STREQ(EnglishCaption("RadioGroupPinEngine23"), "Function of pin Engine 23") << "the text row, not the items";
     EXPECT_STREQ(EnglishCaption("GroupBoxChlazeni"), "") << "a message-slot row has no English of its own";
     EXPECT_STREQ(EnglishCaption("NoSuchControl"), "");
     EXPECT_STREQ(EnglishCaption(nullptr), "");

@@ -9,15 +9,19 @@
 #include "pages/page_corrections.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
+#include "params/param_file.h"
 #include "params/param_set.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 #include "page_test_fixture.h"
 
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -251,6 +255,52 @@ TEST(CorrectionsPage, StartingCorrectionsKeepTheirFirstTimeAndLastCell)
         EXPECT_EQ(Cell(start, 0, 4), 100);
         EXPECT_EQ((p.Map(PageMap::CorrStart)->RedrawRequest() & RedrawFlag::Scales) != 0, c.redraw)
             << c.firstTime << " " << c.lastCell;
+    }
+}
+
+// The first time point is refused whatever is typed into it, and the
+// refusal moves no other point: the file's CHOKE line stays as it was. A
+// later point typed stays the user's.
+TEST(CorrectionsPage, AFirstTimeTypedIsRefusedAndMovesNothingElse)
+{
+    auto chokeLine = [](const ParamSet &set) {
+        for (const QByteArray &line : WriteParamFile(set).split('\n'))
+            if (line.startsWith("CHOKE"))
+                return line.simplified();
+        return QByteArray();
+    };
+    struct Case {
+        int row;
+        const char *typed;
+        std::vector<int> times; // the five points afterwards
+    };
+    const Case cases[] = {
+        {0, "5", {0, 5, 10, 15, 20}},
+        {0, "12", {0, 5, 10, 15, 20}},
+        {2, "7", {0, 5, 7, 15, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(c.row) + " typed " + c.typed);
+        CorrectionsEnv env;
+        TPages &p = *env.pages;
+        TTab *t = p.Map(PageMap::CorrStart);
+        CSheet &start = t->Sheet(0);
+        ASSERT_EQ(std::vector<int>(start.Y().Values().begin(), start.Y().Values().begin() + 5),
+                  (std::vector<int>{0, 5, 10, 15, 20}));
+        const QByteArray before = chokeLine(*env.params);
+        ASSERT_TRUE(before.startsWith("CHOKE 5 10 15 20")) << before.constData();
+        // The user types into the time head of the row, then Enter; the
+        // window reports the ended change to the page and commits.
+        t->Table().MoveCursorCell(9999, 10000 + c.row, 0);
+        QTest::keyClicks(t, QString::fromLatin1(c.typed));
+        QTest::keyClick(t, Qt::Key_Return);
+        p.MapChanged(t);
+        p.CommitEditNow();
+        EXPECT_EQ(std::vector<int>(start.Y().Values().begin(), start.Y().Values().begin() + 5), c.times);
+        if (c.row == 0)
+            EXPECT_EQ(chokeLine(*env.params), before);
+        else
+            EXPECT_NE(chokeLine(*env.params), before);
     }
 }
 

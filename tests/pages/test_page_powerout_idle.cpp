@@ -195,7 +195,7 @@ TEST_F(PowerOutAndIdlePages, IdleCaptionsInGerman)
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QLabel>("LabelIdleStepPerioda")->text(), QStringLiteral("Schrittmotor Periode [ms]"));
-    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxIdleSmerReg")->text(), QStringLiteral("Umgekehrt Richtung"));
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxIdleSmerReg")->text(), QStringLiteral("Umgekehrte Richtung"));
 }
 
 // The idle curves show their unit after each value in the table view, like

@@ -184,7 +184,7 @@ TEST(SensorsPage, MiddleButtonTakesOnlyVoltagesBetweenTheEndPoints)
     }
 }
 
-TEST(SensorsPage, LambdaKindWritesItsDefaultCurveInAStepOfItsOwn)
+TEST(SensorsPage, LambdaKindWritesItsDefaultCurveInTheKindsOwnStep)
 {
     struct Case {
         int kind;
@@ -202,7 +202,7 @@ TEST(SensorsPage, LambdaKindWritesItsDefaultCurveInAStepOfItsOwn)
         page.RecordToPage();
         env.Ctl<TRadioGroup>("RadioGroupCidloLambda1Mode")->Button(c.kind)->click();
         EXPECT_EQ(env.image().Byte(AdrbLambda1Type), c.kind);
-        EXPECT_EQ(env.host.undoSteps, 2);
+        EXPECT_EQ(env.host.undoSteps, 1);
         CSheet &curve = *env.rec().Lambda1Table;
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(env.image().Byte(AdrbLambda1Afr + i), c.afr[i]);

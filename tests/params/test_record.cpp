@@ -320,15 +320,14 @@ TEST(Conversion, IdleTablesFollowTheUnitsOfTheIdleMode)
     EXPECT_EQ(w->Tables.Idle0.Data().StepCount(), 3);
 }
 
-TEST(Conversion, AdvanceTableKeepsTheEditorsCountWhileItsChangeIsTaken)
+// The image holds 15 rpm points for the advance map and no count: the table
+// shows them all, also while a map editor's change (a deleted column) is
+// taken, so the screen shows what the image holds.
+TEST(Conversion, AdvanceTableShowsTheImagesFifteenPoints)
 {
     auto w = std::make_unique<WiredSet>();
     NewParams(w->Set, -1);
     w->Tables.Advance.X().SetCount(11);
-    w->Host.Sync = false;
-    ImageToRecord(w->Set);
-    EXPECT_EQ(w->Tables.Advance.X().Count(), 11);
-    w->Host.Sync = true;
     ImageToRecord(w->Set);
     EXPECT_EQ(w->Tables.Advance.X().Count(), 15);
     EXPECT_EQ(w->Tables.Advance.Y().Collapsed(), 0);

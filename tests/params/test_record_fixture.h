@@ -91,7 +91,6 @@ struct PageTables {
 struct RecordingHost : PagesCoreHost {
     PageTables *Tables = nullptr;
     const CSheet *InjectionCurrent = nullptr;
-    bool Sync = true;
     int TabsChanged = 0;
     int Pushes = 0;
     int IdleUpdates = 0;
@@ -112,7 +111,6 @@ struct RecordingHost : PagesCoreHost {
     }
     void PushLiveValues(ParamSet &) override { ++Pushes; }
     void SetTabsChanged(ParamSet &, int v) override { TabsChanged = v; }
-    bool TabSyncEnabled(const ParamSet &) const override { return Sync; }
     void LayoutTab(ParamSet &, PageTab t) override { ++Layouts[t]; }
     void RequestRedraw(ParamSet &, PageTab t, int bits) override { Redraws[t] |= bits; }
     void ValidateTabSheet(ParamSet &, PageTab, int, DimMask mask) override

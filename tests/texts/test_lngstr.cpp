@@ -52,12 +52,12 @@ TEST(LngDictionary, TranslateTextByEnglishKey)
         {3, lng3::kRotateHint, 3,
          "Otáčení - tažení myší (X a XY) a kolečkem (XYZ)  \nJemnost vykreslení grafu: CTRL+kolečko myši   \nZobrazení hodnot: SHIFT+kolečko myši"},
         {3, lng3::kCoolant, 2, "T. moteur"},
-        {3, lng3::kTime, 2, "Temp"},
+        {3, lng3::kTime, 2, "Temps"},
         {3, lng3::kIntakeServo, 2, "Intake servo"},     // German only
         {3, lng3::kIntakeServo, 1, "Ansaugservo"},
-        {4, lng4::kServoEnable, 2, "Servo Axessible"},
+        {4, lng4::kServoEnable, 2, "Servo accessible"},
         {4, lng4::kPercent, 2, "Percent"},
-        {4, lng4::kInverzeDirectionOfRegulation, 1, "Umgekehrt Richtung"},
+        {4, lng4::kInverzeDirectionOfRegulation, 1, "Umgekehrte Richtung"},
         // The empty key finds row 1 of dictionaries 1 to 3; dictionary 4 has no such row.
         {1, lng::kEmpty, 2, ""},
         {2, lng::kEmpty, 3, ""},
@@ -166,7 +166,7 @@ TEST(LngDictionary, LongestTranslationMeasuresWindows1250Bytes)
         const char *expected;
     };
     const Case cases[] = {
-        {4, lng4::kServoEnable, "Servo Axessible"}, // 15 bytes against 14
+        {4, lng4::kServoEnable, "Servo accessible"}, // 16 bytes against 14
         {3, lng3::kCentre, "Centre"},               // ties with the French text: English wins
         // In UTF-8 the accented variant would be longer; in Windows-1250 it ties
         // or is shorter, so the earlier language stays.
@@ -185,7 +185,7 @@ TEST(LngDictionary, LongestTranslationMeasuresWindows1250Bytes)
         SCOPED_TRACE(c.key);
         EXPECT_EQ(LongestTranslation(c.dictionary, c.key), QString::fromUtf8(c.expected));
     }
-    EXPECT_EQ(platform::Cp1250Length(LongestTranslation(4, lng4::kServoEnable)), 15);
+    EXPECT_EQ(platform::Cp1250Length(LongestTranslation(4, lng4::kServoEnable)), 16);
 }
 
 TEST(LngDictionary, LongestRowTextTieKeepsTheEarlierLanguage)

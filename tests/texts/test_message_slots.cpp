@@ -46,26 +46,26 @@ TEST(MessageSlots, TellingRowsInEveryLanguage)
         {3, 4, "Chyba programování"},
         {0, 7, "Program device:"}, {1, 7, "Programmieren:"}, {2, 7, "Programmer:"}, {3, 7, "Programování:"},
         {1, 8, "Programm der Zündung ist nicht kompatibel mit dem Programm am PC!"},
-        {2, 8, "Programme du boitier d´alumage non compatible avec programme PC!"},
-        {3, 8, "Neshodné verze proramu v PC a v zapalování!"},
+        {2, 8, "Programme du boîtier d'allumage non compatible avec programme PC!"},
+        {3, 8, "Neshodné verze programu v PC a v zapalování!"},
         {1, 18, "JA"}, {2, 18, "Oui"}, {3, 18, "ANO"}, {1, 19, "NEIN"}, {2, 19, "Non"}, {3, 19, "NE"},
         {0, 32, "Error by opening file Torvik_en.pdf !"},
-        {1, 32, "Fehler beim öffnen der Datei Torvik_de.pdf !"},
-        {2, 32, "Erreur à l´ouverture du fichier Torvik_fr.pdf !"},
+        {1, 32, "Fehler beim Öffnen der Datei Torvik_de.pdf !"},
+        {2, 32, "Erreur à l'ouverture du fichier Torvik_fr.pdf !"},
         {3, 32, "Chyba při otevírání souboru Torvik_cz.pdf !"},
         {1, 85, "E: rpm=0"}, {2, 85, "T: rpm=0"}, {3, 85, "L: rpm=0"},
-        {1, 97, "E: Es ist nicht in Punkt-RPM klain"}, {2, 97, "T: It is not in point-RPM low"},
+        {1, 97, "E: Es ist nicht in Punkt-RPM klein"}, {2, 97, "T: It is not in point-RPM low"},
         {3, 97, "L: Není v bodě-RPM malé"},
-        {1, 104, "E: TPS or IAP  zu small (vor erste Punkt)"}, {2, 104, "T: TPS or IAP to low (before first point)"},
-        {3, 104, "malé TPS nebo IAP - před prvním bodem"},
+        {1, 104, "E: TPS oder IAP zu niedrig (vor dem ersten Punkt)"}, {2, 104, "T: TPS or IAP too low (before first point)"},
+        {3, 104, "L: Malé TPS nebo IAP - před prvním bodem"},
         {1, 117, "Warnung"}, {2, 117, "Avertissement"}, {3, 117, "Varování"},
         {1, 119, "COM &offline"}, {2, 119, "COM &offline"}, {3, 119, "COM &odpojen"},
         {1, 121, "Aus"}, {2, 121, "Off"}, {3, 121, "Vypnuto"},
         {0, 72, "Lambda 1 heat"}, {0, 73, "Lambda 2 heat"}, {3, 72, "Ohřev lambda 1"}, {3, 73, "Ohřev lambda 2"},
         {1, 70, "Kippständer"},
         {0, 31, "Date and time of printing:  "},
-        {0, 105, "T: TPS or IAP high ((hinter letzte Punkt)"},
-        {0, 116, "Gas hnadle"},
+        {0, 105, "T: TPS or IAP high (after last point)"},
+        {0, 116, "Gas handle"},
         {0, 28, "Older version of *.vrt file!\n\nSome parameters won't be changed or will be set to default value.\n"
                 "They are parameters which are not in older version or have another structure."},
     };
@@ -77,8 +77,8 @@ TEST(MessageSlots, TellingRowsInEveryLanguage)
 
 TEST(MessageSlots, JoinedSlotsInEveryLanguage)
 {
-    const char *prefixes[] = {"Error by opening file ", "Fehler beim öffnen der Datei ",
-                              "Erreur à l´ouverture du fichier ", "Chyba při otevírání souboru "};
+    const char *prefixes[] = {"Error by opening file ", "Fehler beim Öffnen der Datei ",
+                              "Erreur à l'ouverture du fichier ", "Chyba při otevírání souboru "};
     for (uint8_t lang = 0; lang < 4; ++lang) {
         SCOPED_TRACE(int(lang));
         const LanguageState s = Filled(lang);
@@ -98,7 +98,7 @@ TEST(MessageSlots, TuningStatePrefixes)
         EXPECT_TRUE(en.MessageSlots[slot].startsWith(QStringLiteral("T: ")));
         EXPECT_TRUE(fr.MessageSlots[slot].startsWith(QStringLiteral("T: ")));
         EXPECT_TRUE(de.MessageSlots[slot].startsWith(QStringLiteral("E: ")));
-        EXPECT_EQ(cz.MessageSlots[slot].startsWith(QStringLiteral("L: ")), slot != 104);
+        EXPECT_TRUE(cz.MessageSlots[slot].startsWith(QStringLiteral("L: ")));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(MessageSlots, FrenchKeepsTheEnglishTextsWhereItHasNone)
         EXPECT_EQ(fr.MessageSlots[slot], en.MessageSlots[slot]);
     }
     EXPECT_EQ(fr.MessageSlots[3], QStringLiteral("Torvik_fr.pdf"));
-    EXPECT_EQ(fr.MessageSlots[32], QStringLiteral("Erreur à l´ouverture du fichier Torvik_fr.pdf !"));
+    EXPECT_EQ(fr.MessageSlots[32], QStringLiteral("Erreur à l'ouverture du fichier Torvik_fr.pdf !"));
     EXPECT_EQ(fr.MessageSlots[97], QStringLiteral("T: It is not in point-RPM low"));
     EXPECT_EQ(fr.MessageSlots[119], QStringLiteral("COM &offline"));
 }

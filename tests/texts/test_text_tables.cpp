@@ -48,26 +48,8 @@ void AddRow(Texts &texts, const std::string &where, const CLngStr &row)
             texts.emplace_back(where + " \"" + (row.English ? row.English : "") + "\"", QString::fromUtf8(text));
 }
 
-} // namespace
-
-TEST(TextTables, TheCheckSeesIdentifiersAndPassesFileNames)
-{
-    const struct {
-        const char *text;
-        QStringList words;
-    } cases[] = {
-        {"mehr als ein monitor_-Set fasst.", {QStringLiteral("monitor_")}},
-        {"the Place_ holds m_items", {QStringLiteral("Place_"), QStringLiteral("m_items")}},
-        {"Error opening Torvik_fr.pdf !", {}},
-        {"Kalmorra_Max_Power.exe is not for this bike", {}},
-        {"TPS [%] = ___ mV", {}},
-        {"", {}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IdentifierWords(QString::fromUtf8(c.text)), c.words) << c.text;
-}
-
-TEST(TextTables, NoTextHoldsAnIdentifier)
+// Every text of the tables above, in every language, with where it stands.
+Texts AllTexts()
 {
     Texts texts;
     for (int d = 0; d < 5; ++d)
@@ -96,11 +78,60 @@ TEST(TextTables, NoTextHoldsAnIdentifier)
             texts.emplace_back("message slot " + std::to_string(slot), lang.MessageSlots[size_t(slot)]);
     }
     LanguageIndex = saved;
+    return texts;
+}
+
+} // namespace
+
+TEST(TextTables, TheCheckSeesIdentifiersAndPassesFileNames)
+{
+    const struct {
+        const char *text;
+        QStringList words;
+    } cases[] = {
+        {"mehr als ein monitor_-Set fasst.", {QStringLiteral("monitor_")}},
+        {"the Place_ holds m_items", {QStringLiteral("Place_"), QStringLiteral("m_items")}},
+        {"Error opening Torvik_fr.pdf !", {}},
+        {"Kalmorra_Max_Power.exe is not for this bike", {}},
+        {"TPS [%] = ___ mV", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IdentifierWords(QString::fromUtf8(c.text)), c.words) << c.text;
+}
+
+TEST(TextTables, NoTextHoldsAnIdentifier)
+{
+    const Texts texts = AllTexts();
     ASSERT_GT(texts.size(), 1000u);
 
     std::string report;
     for (const auto &[where, text] : texts)
         if (const QStringList words = IdentifierWords(text); !words.isEmpty())
             report += where + ": \"" + text.toStdString() + "\" holds " + words.join(u' ').toStdString() + "\n";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+TEST(TextTables, NoTextHoldsAKnownMisspelling)
+{
+    // Words once garbled in the tables, as they stood; the texts read as
+    // their language writes them. A French apostrophe is no acute accent.
+    const char *const misspelt[] = {
+        "acec",          "Funktion of",  "Programing",   "Parametrs",     "parametrs",     "aue exe",
+        "Mottorad",      "Tunning",      "autotunning",  "Injectiion",    "corection",     "démarage",
+        "Axessible",     "Perzent",      "abhacken",     "schritt des",   "Umgekehrt R",   "Einspritzes",
+        "honot",         "Zbrazit",      "soboru",       "proramu",       "obdelník",      "Charakteriska",
+        "alumage",       "klain",        "zu small",     "hnadle",        "Accelarition",  "multiplyed",
+        "ohne step",     "interresting", "eqal",         "continuouse",   "arrea",         "form top",
+        "Inverze d",     "Programmmier", "Gezeichnete",  "Englais",       "Nápoveda",      "aktual Seite",
+        "serivého",      "Modrozelná",   "Sumary",       "Přestih",       "Ration ",       "Regulace advance",
+        "Ausg Type",     "výkonoveho",   "Sonderstellung", "de la lange",  "rogramation",   "Temp ",
+        "´",             " to low",      " to high",     "Spätzündungb",
+    };
+    std::string report;
+    for (const auto &[where, text] : AllTexts())
+        for (const char *word : misspelt)
+            if (text.contains(QString::fromUtf8(word)))
+                report += where + ": \"" + text.toStdString() + "\" holds \"" + word + "\"\n";
     EXPECT_TRUE(report.empty()) << report;
 }

@@ -44,11 +44,11 @@ struct FileCommandHost {
     // A Ctrl key (left or right) is held down now.
     virtual bool CtrlKeyHeld() const { return false; }
     // Runs the open dialog (default extension "vrt", filter "Ignition
-    // Parametrs(*.vrt)|*.vrt|All Files (*.*)|*.*") starting at fileName;
+    // Parameters (*.vrt)|*.vrt|All Files (*.*)|*.*") starting at fileName;
     // the chosen file, or nothing when cancelled.
     virtual std::optional<QString> RunOpenDialog(const QString & /*fileName*/) { return {}; }
     // Runs the save dialog (default extension "vrt", filter "Ignition
-    // Parametrs(*.vrt)|*.vrt") with the given filter. The dialog asks
+    // Parameters (*.vrt)|*.vrt") with the given filter. The dialog asks
     // nothing about a file that exists: Save asks itself, naming the file
     // a link leads to.
     virtual std::optional<QString> RunSaveDialog(const QString & /*fileName*/, int /*filterIndex*/)

@@ -320,6 +320,10 @@ bool ReadPasteField(const QString &field, double &value)
         f += ch;
     }
     f = f.trimmed();
+    // A cell quoted as CSV files and spreadsheets quote them is read as what
+    // the quotes hold.
+    if (f.size() >= 2 && f.startsWith(u'"') && f.endsWith(u'"'))
+        f = f.mid(1, f.size() - 2).trimmed();
     int i = 0;
     const int m = int(f.size());
     QByteArray number;
@@ -364,6 +368,9 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
     int column = 0;
     int row = 0;
     bool numberOnLine = false;
+    // Inside a field that opened with a double quote, up to the quote that
+    // closes it ("" inside stands for one quote): its blanks are its own.
+    bool quoted = false;
     const int n = int(text.size());
 
     auto endField = [&] {
@@ -371,6 +378,11 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
         if (!field.isEmpty() && ReadPasteField(field, v))
             fields.push_back(PasteField{column, row, v});
         field.clear();
+        quoted = false;
+    };
+    auto add = [&](QChar ch) {
+        if (field.size() < kTokenLimit)
+            field += ch;
     };
     auto isFieldEnd = [&](int i) { return i >= n || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'; };
 
@@ -386,6 +398,17 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
             numberOnLine = false;
         } else if (ch == u'\r') {
             continue;
+        } else if (ch == u'"' && (quoted || field.isEmpty())) {
+            if (quoted && i + 1 < n && text[i + 1] == u'"') {
+                add(ch);
+                add(ch);
+                ++i;
+            } else {
+                quoted = !quoted;
+                add(ch);
+            }
+        } else if (ch == u' ' && quoted) {
+            add(ch);
         } else if (ch == u' ') {
             if (!field.isEmpty() && ThousandsBlankAt(text, i))
                 continue;
@@ -401,8 +424,7 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
         } else {
             if (IsDigit(ch) || ch == u'-' || ch == u'.' || ch == u',')
                 numberOnLine = true;
-            if (field.size() < kTokenLimit)
-                field += ch;
+            add(ch);
         }
     }
     endField();

@@ -63,15 +63,18 @@ struct PasteField {
 // One field of a pasted text as a number: a sign, digits with the blanks
 // that group thousands as the program writes them, one decimal point or
 // comma, and a unit or "%" after it ("12.5ms", "19°"); blanks around it and
-// carriage returns do not count. False for a field that is no such number
-// (letters or an exponent between digits, a hex prefix, a second point).
+// carriage returns do not count; a field in double quotes (as CSV files and
+// spreadsheets quote cells) is read as what they hold. False for a field that
+// is no such number (letters or an exponent between digits, a hex prefix, a
+// second point).
 bool ReadPasteField(const QString &field, double &value);
 
 // Plain-text paste: fields by column and row counted from 0 at the start of
 // the text. Tabs part fields; a run of blanks between two numbers parts them
 // too, unless it groups thousands; blanks before the first number of a line
-// or at the end of a field are none of their own; carriage returns are
-// dropped. Only the fields that ReadPasteField reads are listed.
+// or at the end of a field are none of their own, and blanks inside a field
+// in double quotes belong to it; carriage returns are dropped. Only the
+// fields that ReadPasteField reads are listed.
 std::vector<PasteField> TokenizePasteText(const QString &text);
 
 // A plain text in the form "Copy table" writes for this sheet: its own X

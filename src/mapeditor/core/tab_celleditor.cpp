@@ -96,16 +96,33 @@ void TabCellEditor::PlaceEditCaret()
     if (!EditOpen() || !core_.Current())
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
-    // that does not fit the cell, centred in the cell's room; the table view
-    // draws it exactly here.
-    const QString &text = EditText();
-    const TRect room = core_.Table().ItemTextRoom(EditColumn(), EditRow());
-    const int size = core_.FitFontSize(text, Trunc(core_.BaseFontSize() * 1.4), true, false, room.Width(),
-                                 room.Height());
-    const int w = core_.MeasureStyledWidth(text, size, true);
-    const int h = core_.MeasureStyledHeight(size, true);
-    Place(size, room.Left + (room.Width() - w) / 2, room.Top + (room.Height() - h) / 2, w, h,
-                  [this, size](const QString &part) { return core_.MeasureStyledWidth(part, size, true); });
+    // that does not fit the cell, centred in the cell's room, and makes way
+    // for the +/- buttons with its caret; the table view draws it exactly
+    // here.
+    TabText t;
+    t.Kind = EditRow() == -1 ? tabtext::Kind::XHead
+                             : (EditColumn() == -1 ? tabtext::Kind::YHead : tabtext::Kind::Cell);
+    t.Column = EditColumn();
+    t.Row = EditRow();
+    t.Text = EditText();
+    t.Bold = true;
+    t.Room = core_.Table().ItemTextRoom(EditColumn(), EditRow());
+    t.FontSize = core_.FitFontSize(t.Text, Trunc(core_.BaseFontSize() * 1.4), true, false, t.Room.Width(),
+                                   t.Room.Height());
+    const int w = core_.MeasureStyledWidth(t.Text, t.FontSize, true);
+    const int h = core_.MeasureStyledHeight(t.FontSize, true);
+    tabtext::PlaceAt(t, t.Room.Left + (t.Room.Width() - w) / 2, t.Room.Top + (t.Room.Height() - h) / 2, w, h);
+    core_.Table().MakeWayForSpinButtons(t, kCaretWidth);
+    const int size = t.FontSize;
+    Place(size, t.Box.Left, t.Box.Top, t.Box.Width(), t.Box.Height(),
+          [this, size](const QString &part) { return core_.MeasureStyledWidth(part, size, true); });
+}
+
+void TabCellEditor::FollowItem()
+{
+    const int phase = blinkPhase_;
+    PlaceEditCaret();
+    blinkPhase_ = phase;
 }
 
 void TabCellEditor::CommitCellEdit()
@@ -209,7 +226,7 @@ void TabCellEditor::Place(int fontSize, int left, int top, int width, int height
     caretX_ = editTextLeft_ + widthOf(editText_.left(caretPos_));
     caretY_ = editTextTop_;
     caretHeight_ = height;
-    caretWidth_ = 2;
+    caretWidth_ = kCaretWidth;
     // The offset of every character is the width of the text before it, as
     // the text is drawn in one piece.
     const int n = std::min(int(editText_.size()), int(editCharX_.size()) - 1);

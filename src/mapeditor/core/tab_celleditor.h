@@ -17,6 +17,7 @@ class TabCoreFace;
 class TabCellEditor {
 public:
     static constexpr int kMaxText = 127; // characters an opened text keeps
+    static constexpr int kCaretWidth = 2; // pixels, from the end of the text before it
 
     explicit TabCellEditor(TabCoreFace &core) : core_(core) {}
     TabCellEditor(const TabCellEditor &) = delete;
@@ -30,6 +31,9 @@ public:
     // the caret position under the pointer.
     void BeginCellEdit(int column, int row, int empty);
     void PlaceEditCaret();
+    // Lays itself out again where its item's text goes now (the +/- buttons
+    // came or went), the caret's blink going on.
+    void FollowItem();
     void CommitCellEdit();
     void CloseCellEditor();
     void ClearTextSelection(int redraw);

@@ -421,11 +421,12 @@ void TTabCore::PasteSheet(const QString &sheetText)
             mask |= DimFlag::Data;
         }
     }
-    // A resized table counts as changed on that axis even without values.
+    // A resized table counts as changed on that axis even without values,
+    // and the axis is spaced as a whole.
     if (s.X().Count() != oldX)
-        mask |= DimFlag::X | DimFlag::Data;
+        mask |= DimFlag::X | DimFlag::Data | DimFlag::AllPoints;
     if (s.Y().Count() != oldY)
-        mask |= DimFlag::Y | DimFlag::Data;
+        mask |= DimFlag::Y | DimFlag::Data | DimFlag::AllPoints;
     if (percent)
         s.ResampleBase();
 

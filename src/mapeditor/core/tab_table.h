@@ -109,6 +109,13 @@ public:
     // (column -1: a Y head, row -1: an X head): inside its grid lines and two
     // pixels clear of the next column's text.
     TRect ItemTextRoom(int column, int row) const;
+    // A text of the item the +/- buttons stand in, laid out for its room,
+    // makes way for them; tail: pixels it needs after its end (the editor's
+    // caret). It keeps its size and moves left beside them while it fits
+    // there, else it is one size smaller, centred left of them; when even
+    // that is too wide it ends beside them and runs out of its room to the
+    // left, on a ground of its own (TabText::OwnGround).
+    void MakeWayForSpinButtons(TabText &t, int tail = 0) const;
     // Every text of the view: cells, heads, dimension names and point
     // counts, in the fonts they are drawn in. preview: the interpolation
     // preview in the work buffer is shown.

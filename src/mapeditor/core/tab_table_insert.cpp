@@ -116,7 +116,8 @@ void TabTableView::InsertRowCol(int axis, int position)
     if (!follower)
         EnsureCursorVisible();
 
-    const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
+    // The count changed: the axis is spaced as a whole.
+    const DimMask mask = (columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data)) | DimFlag::AllPoints;
     if (s.LinkGroup() != 0 && linkDepth_ < TabCoreFace::kMaxSheets) {
         ++linkDepth_;
         const int leaderIndex = int(&s - &core_.Sheet(0));
@@ -178,7 +179,8 @@ void TabTableView::DeleteAt(int axis, int position)
         FlagAt(s, columns, count - 1, k) = 0;
     a.SetCount(a.Count() - 1);
 
-    const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
+    // The count changed: the axis is spaced as a whole.
+    const DimMask mask = (columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data)) | DimFlag::AllPoints;
     if (!follower) {
         LayoutTable();
         core_.Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress

@@ -129,6 +129,35 @@ TRect TabTableView::ItemTextRoom(int column, int row) const
     return Rect(l + 2, t + 1, r - 1, b);
 }
 
+void TabTableView::MakeWayForSpinButtons(TabText &t, int tail) const
+{
+    const TabSpinButtons &spin = core_.Spin();
+    if (!spin.SpinShown() || t.Column != spin.SpinColumn() || t.Row != spin.SpinRow() || t.FontSize <= 0 ||
+        (t.Kind != tabtext::Kind::Cell && t.Kind != tabtext::Kind::XHead && t.Kind != tabtext::Kind::YHead))
+        return;
+    // A pixel clear of the buttons.
+    const int right = spin.SpinPlusRect().Left - 1 - std::max(0, tail);
+    if (t.Box.Right <= right)
+        return;
+    const int roomW = right - t.Room.Left;
+    if (t.Box.Width() <= roomW) {
+        const int shift = t.Box.Right - right;
+        PlaceAt(t, t.X - shift, t.Y, t.Box.Width(), t.Box.Height());
+        return;
+    }
+    const TRect was = t.Box;
+    t.FontSize = std::max(1, t.FontSize - 1);
+    const int w = core_.MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
+    const int h = core_.MeasureStyledHeight(t.FontSize, t.Bold);
+    if (w <= roomW) {
+        PlaceAt(t, t.Room.Left + (roomW - w) / 2, was.Top + (was.Height() - h) / 2, w, h);
+        return;
+    }
+    // Not past the control's left edge.
+    PlaceAt(t, std::max(0, right - w), was.Top + (was.Height() - h) / 2, w, h);
+    t.OwnGround = true;
+}
+
 int TabTableView::WidestColumnText()
 {
     if (!core_.Current())
@@ -410,6 +439,7 @@ void PlaceEditorText(const TableTextPass &p, TabText &t)
     t.Colour = 0x000000;
     PlaceAt(t, e.EditTextLeft(), e.EditTextTop(), p.tab.MeasureStyledWidth(t.Text, t.FontSize, true),
             e.EditTextHeight());
+    t.OwnGround = t.Box.Left < t.Room.Left;
 }
 
 // Texts of one kind share the largest size at which all of them fit.
@@ -636,6 +666,10 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
     std::vector<TabText> out;
     if (!core_.Current())
         return out;
+    // The cell editor follows the +/- buttons that came or went since it
+    // was placed.
+    if (core_.Editor().EditOpen())
+        core_.Editor().FollowItem();
     TableTextPass pass(core_, preview, out);
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
@@ -644,31 +678,13 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
     if (!pass.yc)
         LayOutAxisHeads(pass, core_.Current()->Y(), tabtext::Kind::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
-    // The text of the item the +/- buttons stand in moves left beside them,
-    // in a smaller size while they stand there when its room is too narrow
-    // for both.
-    if (core_.Spin().SpinShown()) {
-        const TRect &buttons = core_.Spin().SpinPlusRect();
-        for (TabText &t : out) {
-            if (t.Column != core_.Spin().SpinColumn() || t.Row != core_.Spin().SpinRow() || t.FontSize <= 0 ||
-                (t.Kind != tabtext::Kind::Cell && t.Kind != tabtext::Kind::XHead && t.Kind != tabtext::Kind::YHead) ||
-                t.Box.Right <= buttons.Left)
-                continue;
-            const int roomW = buttons.Left - 1 - t.Room.Left;
-            if (t.Box.Width() > roomW && roomW > 0) {
-                t.FontSize = core_.FitFontSize(t.Text, t.FontSize, t.Bold, t.Italic, roomW, t.Room.Height());
-                const int w = core_.MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
-                const int h = core_.MeasureStyledHeight(t.FontSize, t.Bold);
-                PlaceAt(t, t.Room.Left + std::max(0, (roomW - w) / 2), t.Box.Top + (t.Box.Height() - h) / 2, w, h);
-                continue;
-            }
-            const int shift = std::min(t.Box.Right - buttons.Left + 1, t.Box.Left - t.Room.Left);
-            if (shift <= 0)
-                continue;
-            t.X -= shift;
-            t.Box.Left -= shift;
-            t.Box.Right -= shift;
-        }
-    }
+    // The text of the item the +/- buttons stand in makes way for them (the
+    // cell editor's made way as it was placed); one that runs over its
+    // neighbour is drawn after it.
+    if (core_.Spin().SpinShown())
+        for (TabText &t : out)
+            if (t.FontSize > 0 && !pass.Editing(t.Column, t.Row))
+                MakeWayForSpinButtons(t);
+    std::stable_partition(out.begin(), out.end(), [](const TabText &t) { return !t.OwnGround; });
     return out;
 }

@@ -48,6 +48,9 @@ struct TabText {
     int Y = 0;
     TRect Box;  // the pixels the text covers
     TRect Room; // the space it has to stay in
+    // It runs out of its room over its neighbour and is drawn on a ground of
+    // its item's colour.
+    bool OwnGround = false;
 
     bool Fits() const
     {

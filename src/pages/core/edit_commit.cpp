@@ -11,7 +11,7 @@ void KeepUnchangedBytes(DeviceImage &stored, const DeviceImage &before, const De
             stored.Bytes[i] = before.Bytes[i];
 }
 
-bool EditCommit::Commit()
+bool EditCommit::Commit(const std::function<void()> &writes)
 {
     if (!MayCommit())
         return false;
@@ -19,6 +19,8 @@ bool EditCommit::Commit()
     // store, the fill of the page) is no edit.
     UpdatingScope working(*this);
     host_.StoreActivePage();
+    if (writes)
+        writes();
     host_.ValidateParams();
     host_.RefreshPages();
     host_.RecordUndo();
@@ -48,6 +50,17 @@ void EditCommit::NoteEdit(const void *sender, int kind)
         if (committed)
             Commit();
     }
+}
+
+void EditCommit::NoteEditWriting(const std::function<void()> &writes)
+{
+    if (!MayCommit())
+        return;
+    // The store takes a waiting up-down click along, as any other edit does.
+    pendingSender_ = nullptr;
+    pendingKind_ = 0;
+    pendingDeadline_ = 0;
+    Commit(writes);
 }
 
 void EditCommit::PollDeferred()

@@ -22,6 +22,7 @@
 
 #include "params/device_image.h"
 
+#include <functional>
 #include <vector>
 
 class TTabCore;
@@ -71,12 +72,19 @@ public:
     void HoldCommits(bool hold) { updating_ += hold ? 1 : -1; }
 
     // Store, clamp, refresh, one undo step; nothing while the program works.
-    // True when the commit ran.
-    bool Commit();
+    // writes, when given, runs right after the store: what a control writes
+    // besides its own value (a mode's default curves) goes into the image
+    // in the same commit, so one user action is one undo step. True when the
+    // commit ran.
+    bool Commit(const std::function<void()> &writes = {});
 
     // The edit gate: commits at once (kind 0) or after the up-down delay.
     // Nothing is noted while the program works.
     void NoteEdit(const void *sender, int kind);
+    // A click that commits at once and writes more than its page holds: a
+    // waiting up-down click goes with it, and writes runs inside the commit
+    // (see Commit). Nothing while the program works.
+    void NoteEditWriting(const std::function<void()> &writes);
     // Each tick: the waiting up-down click once its deadline is reached, and
     // the map changes that waited for the program's work.
     void PollDeferred();
