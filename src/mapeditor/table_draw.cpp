@@ -669,7 +669,7 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             continue;
         const bool editing = tab.Editor().EditOpen() && t.Column == tab.Editor().EditColumn() && t.Row == tab.Editor().EditRow() &&
                              t.Kind != tabtext::Kind::PointCount;
-        if (t.OwnGround && !canvas.Outside(TextReach(t))) {
+        if (t.OwnGround && !canvas.Outside(TextReach(t, canvas.Ratio()))) {
             // Over its neighbour, on the colour of its own items, a line of
             // the grid's colour before it.
             const CAxe &dim = t.Kind == tabtext::Kind::XHead   ? g.s.X()

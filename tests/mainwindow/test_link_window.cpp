@@ -247,7 +247,7 @@ TEST_F(LinkWindow, TheOpeningErrorAtStartSpeaksTheLanguage)
     const Case cases[] = {
         {"ENGLISH", "Com opening error!\nPort tried: COM1 (/dev/ttyUSB0)"},
         {"DEUTSCH", "Fehler beim Öffnen des COM-Ports!\nVersuchter Anschluss: COM1 (/dev/ttyUSB0)"},
-        {"FRENCH", "Erreur d´ouverture du port COM!\nPort essayé : COM1 (/dev/ttyUSB0)"},
+        {"FRENCH", "Erreur d'ouverture du port COM!\nPort essayé : COM1 (/dev/ttyUSB0)"},
         {"CESKY", "Chyba při otevírání portu COM!\nZkoušený port: COM1 (/dev/ttyUSB0)"},
     };
     for (const Case &c : cases) {
