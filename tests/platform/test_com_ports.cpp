@@ -140,14 +140,19 @@ TEST_F(ComPortFolders, ALinkInTheDataFolderOverridesTheRule)
 
 TEST_F(ComPortFolders, AScanSeesEveryChangeAlsoOfFoldersLongUnchanged)
 {
-    testsupport::PtyPair ruleTarget;
-    testsupport::PtyPair overrideTarget;
-    ASSERT_TRUE(ruleTarget.Open());
-    ASSERT_TRUE(overrideTarget.Open());
+    // The devices stand behind links of a folder of their own, which go when
+    // the devices are pulled out. (A closed pseudo-terminal's name would not
+    // do: another process may be given the same name at once.)
+    QTemporaryDir plugged;
+    ASSERT_TRUE(plugged.isValid());
+    const QString ruleTarget = plugged.filePath(QStringLiteral("rule"));
+    const QString overrideTarget = plugged.filePath(QStringLiteral("override"));
+    Symlink(QStringLiteral("/dev/null"), ruleTarget);
+    Symlink(QStringLiteral("/dev/null"), overrideTarget);
     const QString root = dev.path();
     const QString folder = data.path();
-    Symlink(ruleTarget.SlavePath(), dev.filePath(QStringLiteral("ttyUSB1")));
-    ASSERT_TRUE(testsupport::LinkComPort(folder, 4, overrideTarget.SlavePath()));
+    Symlink(ruleTarget, dev.filePath(QStringLiteral("ttyUSB1")));
+    ASSERT_TRUE(testsupport::LinkComPort(folder, 4, overrideTarget));
     // Both folders last changed an hour ago, as on a machine where nothing
     // was plugged in for long.
     const auto age = [](const QString &path) {
@@ -174,8 +179,8 @@ TEST_F(ComPortFolders, AScanSeesEveryChangeAlsoOfFoldersLongUnchanged)
     EXPECT_EQ(present(), (std::vector<int>{1, 2, 4, 13}));
 
     // Devices behind links go without their folders changing.
-    ruleTarget.Close();
-    overrideTarget.Close();
+    ASSERT_TRUE(QFile::remove(ruleTarget));
+    ASSERT_TRUE(QFile::remove(overrideTarget));
     EXPECT_EQ(present(), (std::vector<int>{1, 13}));
 
     // A device removed and another plugged in; an override made and one
