@@ -188,7 +188,6 @@ void FormHlavPrivate::BuildLayout()
     auto *line = new QHBoxLayout();
     Controls.LabelHlaseni = new QLabel(central);
     Controls.LabelHlaseni->setObjectName(QStringLiteral("LabelHlaseni"));
-    Controls.LabelHlaseni->setAutoFillBackground(true);
     Controls.LabelHlaseni->setMinimumWidth(160);
     Controls.LabelHlaseni->hide();
     Controls.CGaugeProgram = new QProgressBar(central);
@@ -209,7 +208,6 @@ void FormHlavPrivate::BuildLayout()
     Controls.LabelSpojeni->hide();
     Controls.LabelVersion = new QLabel(central);
     Controls.LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
-    Controls.LabelVersion->setAutoFillBackground(true);
     Controls.LabelVersion->hide();
     Controls.LabelComPort = new QLabel(central);
     Controls.LabelComPort->setObjectName(QStringLiteral("LabelCom"));
@@ -391,14 +389,8 @@ void FormHlavPrivate::UpdateControls()
         if (label->text() != text)
             label->setText(text);
     };
-    const auto setBackground = [](QWidget *w, TColor colour) {
-        const QColor c = platform::ToQColor(colour);
-        if (w->palette().color(QPalette::Window) == c)
-            return;
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, c);
-        w->setPalette(pal);
-    };
+    // A colour of its own comes with the text colour that reads on it.
+    const auto setBackground = [](QWidget *w, TColor colour) { SetControlColour(w, colour); };
     const auto setVisible = [](QWidget *w, bool visible) {
         if (w->isHidden() == visible)
             w->setVisible(visible);
