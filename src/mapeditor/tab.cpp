@@ -366,7 +366,13 @@ void TTab::leaveEvent(QEvent *e)
     QWidget::leaveEvent(e);
 }
 
-TColor TTab::PageColour() const { return platform::FromQColor(palette().color(QPalette::Window)); }
+TColor TTab::PageColour() const
+{
+    // The map's own colours and its black texts were chosen for a light
+    // face: on a dark palette it keeps a light one.
+    const QPalette &pal = palette();
+    return platform::FromQColor((platform::IsLightPalette(pal) ? pal : platform::LightPalette()).color(QPalette::Window));
+}
 
 void TTab::changeEvent(QEvent *e)
 {

@@ -80,7 +80,8 @@ protected:
 
 private:
     // The face of the page the control sits on (its palette's window
-    // colour), the colour it fills its picture with.
+    // colour; on a dark palette the light palette's), the colour it fills
+    // its picture with.
     TColor PageColour() const;
     // The one place where input reaches the core's key state: Shift and
     // Ctrl of the event being handled and, for a mouse or wheel event, its

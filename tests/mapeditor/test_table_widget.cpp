@@ -6,6 +6,7 @@
 #include "mapeditor/zone_draw.h"
 #include "platform/key_codes.h"
 #include "platform/tcanvas.h"
+#include "support/desktop_look.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
@@ -1021,3 +1022,19 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
 }
 
 } // namespace table_boxes_and_buttons
+
+// A map's own colours and black texts were made for a light face: on a dark
+// desktop palette its picture (two sheets, so the sheet tabs and their
+// captions show) is the one a light palette gives, pixel for pixel.
+TEST(TableWidget, TheSamePictureOnADarkDesktopPalette)
+{
+    QImage light;
+    {
+        Fixture f(15, 10, 2);
+        light = f.tab->OffScreen().copy();
+    }
+    const testsupport::PaletteScope dark(testsupport::DarkPalette());
+    Fixture f(15, 10, 2);
+    EXPECT_TRUE(f.tab->OffScreen() == light);
+    EXPECT_GT(qGray(f.tab->OffScreen().pixel(f.tab->width() - 3, f.tab->height() - 3)), 200);
+}
