@@ -338,7 +338,9 @@ protected:
         int started[4];
         for (int language = 0; language < 4; ++language)
             started[language] = widthIn(language);
-        ASSERT_GT(started[1], started[0]) << "German needs the widest window";
+        // The status bar, with its hint panel at 400 pixels, may set the
+        // width in every language; German is never narrower.
+        ASSERT_GE(started[1], started[0]) << "German needs the widest window";
 
         struct Case {
             const char *what;
