@@ -80,9 +80,11 @@ protected:
 
 private:
     // The face of the page the control sits on (its palette's window
-    // colour; on a dark palette the light palette's), the colour it fills
-    // its picture with.
+    // colour, or the face of the group box it sits in; on a dark palette
+    // the light palette's), the colour it fills its picture with.
     TColor PageColour() const;
+    // Takes that face when it changed, and draws with it.
+    void TakePageColour();
     // The one place where input reaches the core's key state: Shift and
     // Ctrl of the event being handled and, for a mouse or wheel event, its
     // buttons (a key event leaves the buttons the last mouse event gave).
