@@ -21,6 +21,7 @@
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/caption_button.h"
 #include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/fit_controls.h"
 #include "platform/gui/plain_texts.h"
@@ -164,7 +165,7 @@ void FormHlavPrivate::BuildLayout()
     tool(Controls.SpeedButtonZnovu, "SpeedButtonZnovu", QStringLiteral("Redo"));
     bar->addSeparator();
     auto push = [&](QPushButton *&button, const char *name, const QString &text) {
-        button = new QPushButton(text, bar);
+        button = new platform::CaptionButton(text, bar);
         button->setObjectName(QString::fromLatin1(name));
         button->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(button);

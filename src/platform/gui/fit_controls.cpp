@@ -470,9 +470,15 @@ QSize TextRoom(const QWidget *w)
                    fm.height() + button->height() - room.height());
         // A check box or radio button takes the size the style asks for (a
         // push button's style hint has a least width of its own, not needed
-        // for its text).
-        if (!button->inherits("QPushButton"))
+        // for its text); a push button's caption keeps the style's margin
+        // to the frame on either side.
+        if (button->inherits("QPushButton")) {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            need.rwidth() += 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, button);
+        } else {
             need = need.expandedTo(button->sizeHint());
+        }
         return need;
     }
     if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
