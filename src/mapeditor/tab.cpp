@@ -47,6 +47,22 @@ TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, in
 
 TTab::~TTab() = default;
 
+void TTab::SetClientSize(int width, int height)
+{
+    if (width == Width() && height == Height())
+        return;
+    TTabCore::SetClientSize(width, height);
+    drawn_ = false;
+    tableTexts_.clear();
+    setFixedSize(std::max(1, width), std::max(1, height));
+    // In sight it shows the new picture at once, not a blank one until
+    // the next tick.
+    if (isVisible() && Rendering() == 0 && Current())
+        Render();
+    else
+        update();
+}
+
 int TTab::KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     int state = 0;

@@ -18,7 +18,7 @@ class TCanvas;
 class TTab : public QWidget, public TTabCore {
     Q_OBJECT
 public:
-    // width x height is the client size, kept for the control's life; ppi
+    // width x height is the client size (SetClientSize changes it); ppi
     // the owner form's pixels per inch.
     TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner = nullptr,
          int ppi = 96);
@@ -34,6 +34,9 @@ public:
     void DrawHotZones(TCanvas &canvas);
     // The in-table + and - buttons.
     void DrawSpinButtons(TCanvas &canvas);
+
+    // The widget takes the new client size as its fixed size.
+    void SetClientSize(int width, int height) override;
 
     // Hooks of the core.
     void FocusControl() override;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -64,6 +65,28 @@ TTabCore::~TTabCore()
 {
     for (int i = 0; i < sheetCount_ && i < kMaxSheets; ++i)
         sheets_[size_t(i)].FreeData();
+}
+
+void TTabCore::SetClientSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
+    if (width_ > 0 && height_ > 0) {
+        const qreal ratio = offScreen_.isNull() ? 1.0 : offScreen_.devicePixelRatio();
+        QImage picture(qCeil(width_ * ratio), qCeil(height_ * ratio),
+                       offScreen_.isNull() ? QImage::Format_RGB32 : offScreen_.format());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::white);
+        offScreen_ = picture;
+    } else {
+        offScreen_ = QImage();
+    }
+    LayoutControls();
+    RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
 }
 
 void TTabCore::RequestRedrawOf(const TRect &area)
