@@ -7,6 +7,7 @@
 // X server with a window manager that draws frames when one can be had
 // (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
 // installed; else that test is skipped).
+#include "mapeditor/tab.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "test_menus_rig.h"
@@ -206,6 +207,13 @@ protected:
             Part<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
             QCoreApplication::processEvents();
             QWidget *sheet = PageSheet(form, page);
+            // The tool rows of the page's maps: each control is shown
+            // together with them.
+            std::vector<QRect> toolRows;
+            for (const TTab *map : sheet->findChildren<TTab *>(Qt::FindDirectChildrenOnly))
+                if (map->isVisible() && (map->CreateFlags() & CreateFlag::HotZones))
+                    toolRows.push_back(QRect(map->x(), map->y(), map->width(), map->Table().Layout().TableTop));
+            const QWidget *view = sheet->parentWidget();
             for (QObject *o : sheet->children()) {
                 auto *control = qobject_cast<QWidget *>(o);
                 if (!control || control->isWindow() || !control->isVisible())
@@ -219,6 +227,13 @@ protected:
                                       << sheet->height() << " sheet, shown at "
                                       << sheet->mapTo(&form, QPoint(0, 0)).y() << " in the window, "
                                       << Describe(form);
+                for (const QRect &row : toolRows) {
+                    const QRect both = row | r;
+                    EXPECT_LE(both.height(), view->height())
+                        << where << ", page " << page << ": " << control->objectName().toStdString() << " at "
+                        << r.y() << " + " << r.height() << " cannot be shown with the map's tool row at " << row.y()
+                        << " + " << row.height() << " in a view " << view->height() << " px high";
+                }
             }
         }
     }
