@@ -964,13 +964,17 @@ TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
             bool enabled; // a disabled control's text is meant to stand back
             QRect area;
         };
-        std::vector<Shown> shown;
-        QRect printed;
+        struct Take {
+            QRect printed;
+            std::vector<Shown> shown;
+        };
+        std::vector<Take> takes;
         // The window is painted more than once as it prints (it grows to its
-        // layout's size first): the last paint is the one printed.
+        // layout's size first, and is painted at its own size again after):
+        // the last paint at the size printed is the one printed.
         const auto take = [&] {
-            shown.clear();
-            printed = PrintedArea(form.get());
+            Take t;
+            t.printed = PrintedArea(form.get());
             for (QWidget *w : Part(*form, "PanelMain")->findChildren<QWidget *>()) {
                 QString text;
                 if (auto *l = qobject_cast<QLabel *>(w))
@@ -983,14 +987,22 @@ TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
                     continue;
                 const TColor colour = ControlColour(w);
                 const bool own = colour != tc::clNone && colour != tc::clBtnFace && colour != tc::clWindow;
-                shown.push_back({w->objectName().isEmpty() ? text : w->objectName(), own, w->isEnabled(),
-                                 QRect(w->mapTo(form.get(), QPoint(0, 0)) - printed.topLeft(), w->size())});
+                t.shown.push_back({w->objectName().isEmpty() ? text : w->objectName(), own, w->isEnabled(),
+                                   QRect(w->mapTo(form.get(), QPoint(0, 0)) - t.printed.topLeft(), w->size())});
             }
+            takes.push_back(std::move(t));
         };
         EveryPaint paints(Part(*form, "PanelMain"), take);
         Print(*form);
         const QImage picture = PrintedPicture(lastPdf);
         ASSERT_FALSE(picture.isNull());
+        const auto printedTake = std::find_if(takes.rbegin(), takes.rend(), [&](const Take &t) {
+            return std::abs(double(picture.width()) / picture.height() - double(t.printed.width()) / t.printed.height()) <
+                   0.005;
+        });
+        ASSERT_NE(printedTake, takes.rend());
+        const QRect printed = printedTake->printed;
+        const std::vector<Shown> &shown = printedTake->shown;
         ASSERT_GT(shown.size(), 10u);
         const double scale = double(picture.width()) / printed.width();
         for (const Shown &s : shown) {

@@ -8,6 +8,7 @@
 // (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
 // installed; else that test is skipped).
 #include "mapeditor/tab.h"
+#include "support/desktop_look.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "test_menus_rig.h"
@@ -301,16 +302,32 @@ protected:
             form->FormClose();
         }
         // A language switch that widens the window keeps it on the screen.
-        QTemporaryDir data;
-        ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        auto form = ShowWith(QByteArray(), kLanguageWords[0]);
-        for (int language : {1, 3, 0}) {
-            form->MenuLanguageClick(language);
-            Settle(*form);
-            expectPages(*form, std::string("switched to ") + kLanguageWords[language]);
+        {
+            QTemporaryDir data;
+            ASSERT_TRUE(data.isValid());
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+            auto form = ShowWith(QByteArray(), kLanguageWords[0]);
+            for (int language : {1, 3, 0}) {
+                form->MenuLanguageClick(language);
+                Settle(*form);
+                expectPages(*form, std::string("switched to ") + kLanguageWords[language]);
+            }
+            form->FormClose();
         }
-        form->FormClose();
+        // A large general font on a dark palette: the window, wider and
+        // taller than the screen would need, fits it all the same and
+        // scrolls what does not fit.
+        const testsupport::PaletteScope dark(testsupport::DarkPalette());
+        const testsupport::FontScope large(16);
+        for (const char *language : kLanguageWords) {
+            SCOPED_TRACE(std::string("16 pt, ") + language);
+            QTemporaryDir data;
+            ASSERT_TRUE(data.isValid());
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+            auto form = ShowWith(QByteArray(), language);
+            expectPages(*form, std::string("16 pt, ") + language);
+            form->FormClose();
+        }
     }
 
     // A language with wider texts widens the window as far as its layout
