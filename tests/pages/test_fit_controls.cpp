@@ -112,8 +112,9 @@ TEST(FitControls, AWindowGrowsToHoldItsControls)
 // and its rows of a caption, an edit and its up-down move down whole: each
 // caption stays level with its edit, each row below the one before; a radio
 // group's items stand below its title, a combo box is as tall as its text, a
-// caption right-aligned in a group grows left only as far as the frame. At
-// the layout's font again, every control is back at its place.
+// caption right-aligned in a group grows left only as far as the frame, and
+// a column's head pushed right takes its column along. At the layout's font
+// again, every control is back at its place.
 TEST(FitControls, AtALargeFontTheRowsMoveDownWholeBelowTheTitles)
 {
     QWidget sheet;
@@ -137,6 +138,13 @@ TEST(FitControls, AtALargeFontTheRowsMoveDownWholeBelowTheTitles)
     auto *combo = new QComboBox(bike);
     combo->addItems({QStringLiteral("Torvik Alder"), QStringLiteral("Torvik Cedar & Lambda")});
     combo->setGeometry(8, 20, 170, 18);
+    // Two heads over their columns.
+    auto *shiftHead = Label(&sheet, QStringLiteral("Shift light [rpm]"), 10, 150);
+    auto *pauseHead = Label(&sheet, QStringLiteral("Pause [ms]"), 120, 150);
+    auto *shiftEdit = new QLineEdit(&sheet);
+    shiftEdit->setGeometry(10, shiftHead->geometry().bottom() + 3, 60, 21);
+    auto *pauseEdit = new QLineEdit(&sheet);
+    pauseEdit->setGeometry(130, shiftEdit->y(), 60, 21);
     sheet.show();
     const QList<QWidget *> all = sheet.findChildren<QWidget *>();
     std::vector<std::pair<QWidget *, QRect>> laid;
@@ -187,6 +195,12 @@ TEST(FitControls, AtALargeFontTheRowsMoveDownWholeBelowTheTitles)
         const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
         EXPECT_GE(field.height(), combo->fontMetrics().height());
         EXPECT_GE(combo->y(), platform::GroupContentsTop(bike));
+        // The second head, pushed right by the first, keeps its column under
+        // it.
+        EXPECT_GT(pauseHead->x(), shiftHead->geometry().right());
+        EXPECT_EQ(pauseEdit->x() - pauseHead->x(), 10);
+        EXPECT_GT(pauseEdit->y(), pauseHead->geometry().bottom());
+        EXPECT_EQ(shiftEdit->x(), shiftHead->x());
         sheet.setFont(layoutFont);
     }
     platform::FitControls(&sheet, QSize(800, 500));

@@ -43,6 +43,8 @@ constexpr int kSqueezedWidth = 30;
 // The tallest a control of one line (a caption, an edit, a button) is in
 // the layout.
 constexpr int kLineHeight = 30;
+// The most a column's head stands above its first control in the layout.
+constexpr int kHeadGap = 6;
 // Where the contents of a group box start at the layout's font (below its
 // title and the frame line).
 constexpr int kLayoutContentsTop = 20;
@@ -287,6 +289,27 @@ void ShiftRow(Units &units, size_t b, int dy)
     }
 }
 
+// The controls that stood just under caption b (a column's head) in the
+// layout move right with it, and their columns with them: a head stays
+// over its column.
+void ShiftUnderCaption(Units &units, size_t b, int dx)
+{
+    // Only a plain caption heads a column.
+    if (units.members[b].size() != 1 || !units.items[size_t(units.members[b][0])].autoSize || !OneLine(units, b))
+        return;
+    const QRect head = units.Laid(b);
+    for (size_t c = 0; c < units.size(); ++c) {
+        const QRect under = units.Laid(c);
+        const int below = under.top() - head.bottom() - 1;
+        if (c == b || below < 0 || below > kHeadGap || !ColumnsMeet(head, under) || !OneLine(units, c))
+            continue;
+        // Only as far as the head has moved past it.
+        const int lag = (units.Cur(b).left() - head.left()) - (units.Cur(c).left() - under.left());
+        if (lag > 0)
+            ShiftColumn(units, c, std::min(lag, dx));
+    }
+}
+
 // Pushes controls right and down until no grown control comes closer to a
 // neighbour than the gap they had (at most the gaps above).
 void Resolve(Units &units, bool squeeze)
@@ -306,7 +329,9 @@ void Resolve(Units &units, bool squeeze)
                     const int gap = std::min(bBase.left() - aBase.right() - 1, gapRight);
                     const int want = aCur.right() + 1 + gap;
                     if (bCur.left() < want) {
-                        ShiftColumn(units, b, want - bCur.left());
+                        const int dx = want - bCur.left();
+                        ShiftColumn(units, b, dx);
+                        ShiftUnderCaption(units, b, dx);
                         changed = true;
                     }
                 } else if (bBase.top() > aBase.bottom() && (ColumnsMeet(aCur, bCur) || ColumnsMeet(aBase, bBase))) {
