@@ -397,31 +397,39 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
 // At a large general font on a dark palette, on a screen with room for the
 // whole window, the same holds in every language: the controls move apart
 // as far as their texts need, group boxes and radio groups take their
-// taller titles, and the sheets grow for what no longer fits the layout.
+// taller titles, and the sheets grow for what no longer fits the layout. A
+// font between the layout's and the large one fits alike.
 TEST_F(TextsFit, ALargeFontOnADarkPaletteInEveryLanguage)
 {
     if (!OnALargeScreen())
         return;
     const testsupport::PaletteScope dark(testsupport::DarkPalette());
-    const testsupport::FontScope large(16);
     sheetBounds = QSize();
-    for (int language = 0; language < 4; ++language) {
-        auto form = StartIn(language);
-        // At the size its layout asks for (the start takes the size the
-        // window had in the language before).
-        form->resize(LayoutNeed(form.get()));
-        Settle(*form);
-        const QString tag = QStringLiteral("16pt_") + QString::fromLatin1(kLanguageTags[language]);
-        CheckPages(*form, tag + QStringLiteral(" at start"), nullptr, tag);
-        // The live values at their widest, with the settings that show the
-        // most controls.
-        Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
-        ApplyPageState(*form, PageStates().front(), dir.path());
-        auto frames = WidestFrames();
-        Tick(*form, &frames.front().second);
-        Tick(*form, &frames.front().second);
-        CheckPages(*form, tag + QStringLiteral(" high values"), &frames.front().second);
-        form->FormClose();
+    struct Case {
+        int points;
+        std::vector<int> languages;
+    };
+    const Case cases[] = {{16, {0, 1, 2, 3}}, {12, {0, 1}}};
+    for (const Case &c : cases) {
+        const testsupport::FontScope font(c.points);
+        for (int language : c.languages) {
+            auto form = StartIn(language);
+            // At the size its layout asks for (the start takes the size the
+            // window had in the language before).
+            form->resize(LayoutNeed(form.get()));
+            Settle(*form);
+            const QString tag = QStringLiteral("%1pt_").arg(c.points) + QString::fromLatin1(kLanguageTags[language]);
+            CheckPages(*form, tag + QStringLiteral(" at start"), nullptr, tag);
+            // The live values at their widest, with the settings that show
+            // the most controls.
+            Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
+            ApplyPageState(*form, PageStates().front(), dir.path());
+            auto frames = WidestFrames();
+            Tick(*form, &frames.front().second);
+            Tick(*form, &frames.front().second);
+            CheckPages(*form, tag + QStringLiteral(" high values"), &frames.front().second);
+            form->FormClose();
+        }
     }
     for (const std::string &line : report.Offences())
         ADD_FAILURE() << line;

@@ -108,6 +108,31 @@ TEST(FitControls, AWindowGrowsToHoldItsControls)
     EXPECT_EQ(button->pos(), QPoint(8, 60));
 }
 
+// A label of no text (a place the program fills later) is as wide as
+// nothing; it moves with its column and stays there however often the fit
+// runs again.
+TEST(FitControls, AnEmptyLabelKeepsToItsColumnAtEveryFit)
+{
+    QWidget sheet;
+    sheet.resize(600, 300);
+    auto *caption = Label(&sheet, QStringLiteral("Caption"), 10, 10);
+    auto *head = Label(&sheet, QStringLiteral("B"), 100, 10);
+    auto *empty = new QLabel(&sheet);
+    empty->setGeometry(100, 30, 0, 17);
+    auto *count = Label(&sheet, QStringLiteral("Number of programmings: 12"), 100, 45);
+    caption->setText(QStringLiteral("A caption that has grown longer"));
+    for (int fit = 0; fit < 3; ++fit) {
+        SCOPED_TRACE(fit);
+        platform::FitControls(&sheet, QSize(600, 300));
+        EXPECT_GT(head->x(), caption->geometry().right());
+        EXPECT_EQ(empty->x(), head->x());
+        EXPECT_EQ(count->x(), head->x());
+    }
+    caption->setText(QStringLiteral("Caption"));
+    platform::FitControls(&sheet, QSize(600, 300));
+    EXPECT_EQ(empty->pos(), QPoint(100, 30));
+}
+
 // At a large font the controls of a group box stand below its taller title,
 // and its rows of a caption, an edit and its up-down move down whole: each
 // caption stays level with its edit, each row below the one before; a radio

@@ -170,10 +170,13 @@ struct Item {
 QRect BaseOf(QWidget *w)
 {
     const QRect now = w->geometry();
-    const QRect done = w->property(kDone).toRect();
-    const QRect stored = w->property(kBase).toRect();
+    // (A control of no width has a rect that is not valid, but a place.)
+    const QVariant doneValue = w->property(kDone);
+    const QVariant storedValue = w->property(kBase);
+    const QRect done = doneValue.toRect();
+    const QRect stored = storedValue.toRect();
     QRect base = now;
-    if (done.isValid() && stored.isValid() && now.topLeft() == done.topLeft())
+    if (doneValue.isValid() && storedValue.isValid() && now.topLeft() == done.topLeft())
         base = QRect(stored.topLeft(), now.size() == done.size() ? stored.size() : now.size());
     w->setProperty(kBase, base);
     return base;
@@ -670,11 +673,11 @@ void FitControls(QWidget *container, QSize bounds)
         // A container that a layout or a scroll area sizes keeps the size of
         // the layout before the first fit as its base: the size they gave it
         // since is not the program's.
-        const QRect stored = container->property(kBase).toRect();
+        const QVariant stored = container->property(kBase);
         const QWidget *parent = container->parentWidget();
         const bool sized = !container->isWindow() && parent &&
                            ((parent->layout() && parent->layout()->indexOf(container) >= 0) || ScrollerOf(container));
-        base = QRect(QPoint(0, 0), sized && stored.isValid() ? stored.size() : BaseOf(container).size());
+        base = QRect(QPoint(0, 0), sized && stored.isValid() ? stored.toRect().size() : BaseOf(container).size());
     }
     FitInside(container, bounds, base, false);
     if (!bounds.isValid())
