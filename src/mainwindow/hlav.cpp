@@ -13,6 +13,7 @@
 #include "mainwindow/lambda_band_labels.h"
 #include "mainwindow/core/lambda_band.h"
 #include "pages/page_test.h"
+#include "mainwindow/side_scroller.h"
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
@@ -21,6 +22,7 @@
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/caption_button.h"
 #include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/files_by_name.h"
 #include "platform/gui/fit_controls.h"
@@ -69,6 +71,16 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// The central area's margins, left and right together.
+constexpr int kCentralMargins = 4;
+// The room a window manager's frame takes left and right together, at
+// least, while the window has none yet.
+constexpr int kFrameAllowance = 16;
+
+} // namespace
 
 TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner), d(std::make_unique<FormHlavPrivate>(*this))
 {
@@ -165,7 +177,7 @@ void FormHlavPrivate::BuildLayout()
     tool(Controls.SpeedButtonZnovu, "SpeedButtonZnovu", QStringLiteral("Redo"));
     bar->addSeparator();
     auto push = [&](QPushButton *&button, const char *name, const QString &text) {
-        button = new QPushButton(text, bar);
+        button = new platform::CaptionButton(text, bar);
         button->setObjectName(QString::fromLatin1(name));
         button->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(button);
@@ -185,11 +197,10 @@ void FormHlavPrivate::BuildLayout()
     auto *central = new QWidget(&q);
     central->setObjectName(QStringLiteral("PanelMain"));
     auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(kCentralMargins / 2, kCentralMargins / 2, kCentralMargins / 2, kCentralMargins / 2);
     auto *line = new QHBoxLayout();
     Controls.LabelHlaseni = platform::NewPlainLabel(central);
     Controls.LabelHlaseni->setObjectName(QStringLiteral("LabelHlaseni"));
-    Controls.LabelHlaseni->setAutoFillBackground(true);
     Controls.LabelHlaseni->setMinimumWidth(160);
     Controls.LabelHlaseni->hide();
     Controls.CGaugeProgram = new QProgressBar(central);
@@ -210,7 +221,6 @@ void FormHlavPrivate::BuildLayout()
     Controls.LabelSpojeni->hide();
     Controls.LabelVersion = platform::NewPlainLabel(central);
     Controls.LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
-    Controls.LabelVersion->setAutoFillBackground(true);
     Controls.LabelVersion->hide();
     Controls.LabelComPort = platform::NewPlainLabel(central);
     Controls.LabelComPort->setObjectName(QStringLiteral("LabelCom"));
@@ -233,7 +243,10 @@ void FormHlavPrivate::BuildLayout()
         w->setSizePolicy(policy);
     }
     column->addLayout(line);
-    column->addWidget(BuildLivePanel(central));
+    column->addWidget(new SideScroller(BuildLivePanel(central), central));
+    // The room the live values' texts take at the font, before the window
+    // takes its bounds; each language fits them again.
+    platform::FitControls(Controls.PanelLive);
     Controls.PageControl1 = new QTabWidget(central);
     Controls.PageControl1->setObjectName(QStringLiteral("PageControl1"));
     column->addWidget(Controls.PageControl1, 1);
@@ -315,7 +328,9 @@ QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
     // out in pixels under their gauge.
     Controls.PanelLive = new QWidget(parent);
     Controls.PanelLive->setObjectName(QStringLiteral("PanelLive"));
-    Controls.PanelLive->setFixedHeight(130);
+    // Its height in the layout; the texts may ask for more.
+    Controls.PanelLive->resize(Controls.PanelLive->width(), 130);
+    Controls.PanelLive->setMinimumHeight(130);
     auto label = [&](const char *name, int x, int y, int w, const QString &text = QString()) {
         auto *l = platform::NewPlainLabel(Controls.PanelLive, text);
         l->setObjectName(QString::fromLatin1(name));
@@ -394,14 +409,8 @@ void FormHlavPrivate::UpdateControls()
         if (label->text() != text)
             label->setText(text);
     };
-    const auto setBackground = [](QWidget *w, TColor colour) {
-        const QColor c = platform::ToQColor(colour);
-        if (w->palette().color(QPalette::Window) == c)
-            return;
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, c);
-        w->setPalette(pal);
-    };
+    // A colour of its own comes with the text colour that reads on it.
+    const auto setBackground = [](QWidget *w, TColor colour) { SetControlColour(w, colour); };
     const auto setVisible = [](QWidget *w, bool visible) {
         if (w->isHidden() == visible)
             w->setVisible(visible);
@@ -654,7 +663,14 @@ void FormHlavPrivate::ApplyLanguage()
                     hidden.push_back(i);
                     Controls.PageControl1->setTabVisible(i, true);
                 }
-            Controls.PageControl1->setMinimumWidth(Controls.PageControl1->tabBar()->sizeHint().width() + 4);
+            // Where its screen is narrower than the row (a large font), the
+            // row scrolls its tabs instead, so that the window fits.
+            int room = QWIDGETSIZE_MAX;
+            if (const QScreen *screen = q.screen())
+                room = screen->availableGeometry().width() -
+                       std::max(q.frameGeometry().width() - q.width(), kFrameAllowance) - kCentralMargins;
+            Controls.PageControl1->setMinimumWidth(
+                std::min(Controls.PageControl1->tabBar()->sizeHint().width() + 4, room));
             for (int i : hidden)
                 Controls.PageControl1->setTabVisible(i, false);
         }

@@ -55,8 +55,10 @@ QString TimeFormatWithoutZone(const QLocale &locale)
     return out.trimmed();
 }
 
-// The window's colour during the print and back: white, then whatever it
-// had before (the button-face colour the window normally has).
+// The window's colour during the print and back: white with the texts of a
+// light palette, so that a dark desktop palette prints dark on white too,
+// then whatever it had before (the button-face colour the window normally
+// has).
 class FormColour {
 public:
     explicit FormColour(QWidget *form)
@@ -67,7 +69,7 @@ public:
 
     void White()
     {
-        QPalette pal = Form->palette();
+        QPalette pal = platform::LightPalette();
         pal.setColor(QPalette::Window, platform::ToQColor(tc::clWhite));
         Form->setPalette(pal);
         Form->setAutoFillBackground(true);

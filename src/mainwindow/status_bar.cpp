@@ -30,8 +30,39 @@ constexpr PanelLayout kPanels[TStatusBar1::kPanelCount] = {
     {300, nullptr, false},
 };
 
-// The least width the hint panel keeps.
+// The least width the hint panel keeps, and the width it asks for (so that
+// a window opens with it, the value being dragged on a 2-D graph in sight).
 constexpr int kHintPanelMinimum = 100;
+constexpr int kHintPanelWidth = 400;
+
+// A panel: it tells when its measure changed (a larger desktop font,
+// another style), once it has taken the change itself. The hint panel asks
+// for its layout width whatever hint it shows (the hint is cut to the width
+// it gets).
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(QWidget *parent, bool hint, std::function<void()> measureChanged)
+        : QLabel(parent), Hint(hint), MeasureChanged(std::move(measureChanged))
+    {
+    }
+    QSize sizeHint() const override
+    {
+        const QSize own = QLabel::sizeHint();
+        return Hint ? QSize(kHintPanelWidth, own.height()) : own;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && MeasureChanged)
+            MeasureChanged();
+    }
+
+private:
+    bool Hint;
+    std::function<void()> MeasureChanged;
+};
 
 // A hint on one line: its line breaks become blanks.
 QString OneLine(const QString &text)
@@ -88,7 +119,13 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < kPanelCount; ++i) {
-        auto *label = platform::NewPlainLabel(this);
+        QLabel *label = new StatusPanel(this, i == PanelHint, [this, i] {
+            if (i == PanelHint)
+                ShowHintLine();
+            else
+                FitPanel(i);
+        });
+        platform::ShowAsPlainText(*label);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         // The hint panel takes the room the others leave, and gives it up
         // when their texts need more than their widths: a hint keeps to its
@@ -96,8 +133,6 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
         if (i == PanelHint) {
             label->setMinimumWidth(kHintPanelMinimum);
             label->installEventFilter(this);
-        } else {
-            label->setFixedWidth(kPanels[i].width);
         }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -107,8 +142,29 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
             label->setText(QLatin1String(kPanels[i].fixedText));
         addWidget(label, i == PanelHint ? 1 : 0);
         Panels[size_t(i)] = label;
+        if (i != PanelHint)
+            FitPanel(i);
     }
 }
+
+void TStatusBar1::FitPanel(int index)
+{
+    // A panel is as wide as the layout makes it, or as its text needs (the
+    // label's own measure, free of the width it was held at). The version
+    // line, fixed for a build, takes just the room it needs, which leaves
+    // the status text its room in a narrower window.
+    QLabel *label = PanelLabel(index);
+    if (!label || index == PanelHint)
+        return;
+    label->setMinimumWidth(0);
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int need = label->sizeHint().width();
+    if (index == PanelVersion && !label->text().isEmpty())
+        label->setFixedWidth(need);
+    else
+        label->setFixedWidth(std::max(kPanels[size_t(index)].width, need));
+}
+
 
 QLabel *TStatusBar1::PanelLabel(int index) const
 {
@@ -130,17 +186,7 @@ void TStatusBar1::SetPanelText(int index, const QString &text)
     if (!label || label->text() == text)
         return;
     label->setText(text);
-    // A panel is as wide as the layout makes it, or as its text needs (the
-    // label's own measure, free of the width it was held at). The version
-    // line, fixed for a build, takes just the room it needs, which leaves
-    // the status text its room in a narrower window.
-    label->setMinimumWidth(0);
-    label->setMaximumWidth(QWIDGETSIZE_MAX);
-    const int need = label->sizeHint().width();
-    if (index == PanelVersion)
-        label->setFixedWidth(need);
-    else
-        label->setFixedWidth(std::max(kPanels[size_t(index)].width, need));
+    FitPanel(index);
 }
 
 void TStatusBar1::ShowHintLine()

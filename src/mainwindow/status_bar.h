@@ -40,6 +40,8 @@ protected:
 private:
     // The hint as one line that fits the panel's width.
     void ShowHintLine();
+    // A panel's width: its layout's, or what its text needs.
+    void FitPanel(int index);
     std::array<QLabel *, kPanelCount> Panels{};
     QString HintText; // the whole hint
 };

@@ -14,6 +14,8 @@
 #include "texts/lngstr.h"
 
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QImage>
 #include <QShowEvent>
 #include <QStatusTipEvent>
 #include <QCoreApplication>
@@ -45,6 +47,22 @@ TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, in
 }
 
 TTab::~TTab() = default;
+
+void TTab::SetClientSize(int width, int height)
+{
+    if (width == Width() && height == Height())
+        return;
+    TTabCore::SetClientSize(width, height);
+    drawn_ = false;
+    tableTexts_.clear();
+    setFixedSize(std::max(1, width), std::max(1, height));
+    // In sight it shows the new picture at once, not a blank one until
+    // the next tick.
+    if (isVisible() && Rendering() == 0 && Current())
+        Render();
+    else
+        update();
+}
 
 int TTab::KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
@@ -401,15 +419,28 @@ void TTab::leaveEvent(QEvent *e)
     QWidget::leaveEvent(e);
 }
 
-TColor TTab::PageColour() const { return platform::FromQColor(palette().color(QPalette::Window)); }
-
-void TTab::changeEvent(QEvent *e)
+TColor TTab::PageColour() const
 {
-    QWidget::changeEvent(e);
-    if (e->type() != QEvent::PaletteChange)
-        return;
-    // The control has the face of the page it sits on, whatever paints it:
-    // a window painted white for a print shows the map's empty room white.
+    // The map's own colours and its black texts were chosen for a light
+    // face: on a dark palette it keeps a light one.
+    const QPalette &pal = palette();
+    if (!platform::IsLightPalette(pal))
+        return platform::FromQColor(platform::LightPalette().color(QPalette::Window));
+    QColor face = pal.color(QPalette::Window);
+    // Inside a group box it has the box's face, as the style paints it
+    // there (a shade of the window's colour).
+    if (auto *box = qobject_cast<QGroupBox *>(parentWidget())) {
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(face);
+        const QPoint at = geometry().center();
+        box->render(&probe, QPoint(), QRegion(at.x(), at.y(), 1, 1), QWidget::RenderFlags());
+        face = probe.pixelColor(0, 0);
+    }
+    return platform::FromQColor(face);
+}
+
+void TTab::TakePageColour()
+{
     const TColor colour = PageColour();
     if (colour == Color())
         return;
@@ -422,12 +453,24 @@ void TTab::changeEvent(QEvent *e)
         Render();
 }
 
+void TTab::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::PaletteChange)
+        return;
+    // The control has the face of the page it sits on, whatever paints it:
+    // a window painted white for a print shows the map's empty room white.
+    TakePageColour();
+}
+
 void TTab::showEvent(QShowEvent *e)
 {
     // What the ticks left as it was while the control was out of sight, and
     // a picture asked for meanwhile, are brought up to date before it is
     // first painted again.
     QWidget::showEvent(e);
+    // Placed on its page by now: the face under it is known.
+    TakePageColour();
     CatchUpOutOfSight();
     if (RedrawRequest() != 0 && Rendering() == 0 && Current())
         Render();

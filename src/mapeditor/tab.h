@@ -18,7 +18,7 @@ class TCanvas;
 class TTab : public QWidget, public TTabCore {
     Q_OBJECT
 public:
-    // width x height is the client size, kept for the control's life; ppi
+    // width x height is the client size (SetClientSize changes it); ppi
     // the owner form's pixels per inch.
     TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner = nullptr,
          int ppi = 96);
@@ -40,6 +40,9 @@ public:
     void DrawHotZones(TCanvas &canvas);
     // The in-table + and - buttons.
     void DrawSpinButtons(TCanvas &canvas);
+
+    // The widget takes the new client size as its fixed size.
+    void SetClientSize(int width, int height) override;
 
     // Hooks of the core.
     void FocusControl() override;
@@ -86,8 +89,11 @@ protected:
 
 private:
     // The face of the page the control sits on (its palette's window
-    // colour), the colour it fills its picture with.
+    // colour, or the face of the group box it sits in; on a dark palette
+    // the light palette's), the colour it fills its picture with.
     TColor PageColour() const;
+    // Takes that face when it changed, and draws with it.
+    void TakePageColour();
     // The one place where input reaches the core's key state: Shift and
     // Ctrl of the event being handled and, for a mouse or wheel event, its
     // buttons (a key event leaves the buttons the last mouse event gave).

@@ -4,6 +4,7 @@
 #include "link/live_frame.h"
 #include "link/link_state.h"
 #include "params/device_image.h"
+#include "platform/gui/ground_colour.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -565,17 +566,7 @@ void SetControlColour(QWidget *control, TColor colour)
     if (!control || ControlColour(control) == colour)
         return;
     Backgrounds().Set(control, colour);
-    QPalette pal = control->palette();
-    const QColor c = platform::ToQColor(colour);
-    if (qobject_cast<QLineEdit *>(control)) {
-        pal.setColor(QPalette::Base, c);
-    } else {
-        pal.setColor(QPalette::Window, c);
-        if (!qobject_cast<QLabel *>(control))
-            pal.setColor(QPalette::Button, c);
-        control->setAutoFillBackground(colour != tc::clBtnFace);
-    }
-    control->setPalette(pal);
+    platform::SetGroundColour(control, colour);
 }
 
 TColor ControlColour(const QWidget *control)

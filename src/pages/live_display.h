@@ -87,9 +87,10 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *frame, const LiveMembers &liv
 // as a TColor for the control while it lives so it can be read back; the
 // colour it already has is not set again. An edit takes it as its base
 // colour, a label as its window colour, any other control as its window and
-// button colours. All but an edit fill their background with it, except
-// with the button face: a control of the window's face shows what lies
-// under it (a group box's face, the white of a printed page).
+// button colours, each with the text colour that reads on it
+// (platform::SetGroundColour). All but an edit fill their background with
+// it, except with the button face: a control of the window's face shows
+// what lies under it (a group box's face, the white of a printed page).
 void SetControlColour(QWidget *control, TColor colour);
 // The TColor last set by SetControlColour; clNone when none was.
 TColor ControlColour(const QWidget *control);

@@ -29,6 +29,8 @@ void AdvancePage::Build()
 
     TTab *tab = CreateSheetTab(Pages, PageMap::Advance, sheet, w, h - 30, CreateFlag::AllViews,
                                QStringLiteral("TabAdvance"));
+    // On a short screen the map gives way to the control row below it.
+    LetMapGiveWay(tab);
     if (tab) {
         const int t = tab->AddTable(QStringLiteral("Advance"), QStringLiteral("RPM"),
                                     QStringLiteral("TPS"), QStringLiteral("Advance"), 15, 10,

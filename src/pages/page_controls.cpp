@@ -1,6 +1,7 @@
 #include "pages/page_controls.h"
 
 #include "pages/pages.h"
+#include "platform/gui/fit_controls.h"
 #include "platform/key_codes.h"
 #include "texts/lngstr.h"
 #include "platform/gui/plain_texts.h"
@@ -322,6 +323,11 @@ constexpr int kRadioBottom = 2;
 
 } // namespace
 
+int TRadioGroup::ItemsTop() const
+{
+    return std::max(kRadioTop, platform::GroupContentsTop(this));
+}
+
 int TRadioGroup::Rows() const
 {
     return int((buttons_.size() + size_t(columns_) - 1) / size_t(columns_));
@@ -354,7 +360,7 @@ QSize TRadioGroup::minimumSizeHint() const
     int width = 2 * kRadioSide;
     for (int need : ColumnNeeds())
         width += need;
-    const int height = kRadioTop + Rows() * ItemHeight() + kRadioBottom;
+    const int height = ItemsTop() + Rows() * ItemHeight() + kRadioBottom;
     return QSize(std::max(title.width(), width), std::max(title.height(), height));
 }
 
@@ -379,13 +385,14 @@ void TRadioGroup::LayoutButtons()
         for (size_t c = 0; c < needs.size(); ++c)
             widths[c] = needs[c] + extra;
     }
-    const int rowHeight = std::max(itemHeight, (height() - kRadioTop - kRadioBottom) / std::max(1, rows));
+    const int top = ItemsTop();
+    const int rowHeight = std::max(itemHeight, (height() - top - kRadioBottom) / std::max(1, rows));
     int left = kRadioSide;
     for (size_t c = 0; c < widths.size(); ++c) {
         for (int r = 0; r < rows; ++r) {
             const size_t i = c * size_t(rows) + size_t(r);
             if (i < buttons_.size())
-                buttons_[i]->setGeometry(left, kRadioTop + r * rowHeight, widths[c], itemHeight);
+                buttons_[i]->setGeometry(left, top + r * rowHeight, widths[c], itemHeight);
         }
         left += widths[c];
     }
@@ -395,6 +402,14 @@ void TRadioGroup::resizeEvent(QResizeEvent *event)
 {
     QGroupBox::resizeEvent(event);
     LayoutButtons();
+}
+
+void TRadioGroup::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    // Another font or style puts the caption's foot elsewhere.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        LayoutButtons();
 }
 
 // ---- binding ----

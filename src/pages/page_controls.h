@@ -148,12 +148,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Rebuild();
     void LayoutButtons();
     int Rows() const;
     int ItemHeight() const;
+    // The top of the first item: below the caption, as low as its font
+    // puts the group's contents.
+    int ItemsTop() const;
     // The width each column's widest item needs.
     std::vector<int> ColumnNeeds() const;
     QStringList items_;

@@ -110,6 +110,8 @@ void InjectionPage::Build()
     if (TabInjection) {
         TabInjection->setObjectName(QStringLiteral("TabInjection"));
         TabInjection->move(0, 0);
+        // On a short screen the map gives way to the control row below it.
+        LetMapGiveWay(TabInjection);
         BuildTables();
         TabInjection->show();
     }

@@ -1,6 +1,7 @@
 #include "pages/page_sensors.h"
 
 #include "link/live.h"
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "pages/page_helpers.h"
@@ -9,6 +10,8 @@
 #include "params/param_set.h"
 #include "texts/image_cache.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr TabCreateFlags kMapCreateFlags = CreateFlag::TitleLine | CreateFlag::TableView | CreateFlag::Graph2D;
@@ -16,6 +19,27 @@ constexpr TabCreateFlags kMapCreateFlags = CreateFlag::TitleLine | CreateFlag::T
 constexpr int kTempPointsTable[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
 constexpr int kCoolantTextId = 10010;
 constexpr int kAirTextId = 10020;
+
+// The font size the temperature curves' values keep.
+constexpr int kTempValueFontSize = 9;
+// A cell's text room is its column less these pixels.
+constexpr int kCellTextMargin = 3;
+
+// The width a map's table takes to show the widest value of its data range
+// in each of its columns at fontSize (bold, as the cells draw them).
+int WidthForValues(TTab &t, int columns, int fontSize)
+{
+    const CAxe &d = t.Sheet(0).Data();
+    const double q = d.Quantum() != 0.0 ? d.Quantum() : 1.0;
+    int widest = 0;
+    for (int v : {d.Min(), d.Max(), d.Min() + 1, d.Max() - 1}) {
+        const QString text = FormatNumber(int(v / q), d.Scale() * q, &d.Unit(), d.ShowUnit()).trimmed();
+        widest = std::max(widest, t.MeasureStyledWidth(text, fontSize, true));
+    }
+    t.LayoutControls();
+    const TabTableLayout &l = t.Table().Layout();
+    return l.CellsLeft + columns * (widest + kCellTextMargin) + l.MarginRight;
+}
 
 // The settings made directly on a control after its dimensions.
 void FinishTable(TTab *tab, int columns, int rows, bool tableFont)
@@ -172,6 +196,14 @@ void SensorsPage::BuildMaps()
             s.Y().Values()[size_t(r)] = kTempPointsTable[r];
         t->ValidateSheet(&s, DimFlag::AllMoved);
         rec.TempSensorTable = &s;
+        // Its columns take the room their values need; the lambda sensor's
+        // column stands right of it, and the potentiometer's group goes
+        // below that column when it has no room beside it.
+        t->SetClientSize(std::max(t->width(), WidthForValues(*t, 2, kTempValueFontSize)), t->height());
+        RadioGroupCidloLambda1Mode->move(t->x() + t->width() + 10, RadioGroupCidloLambda1Mode->y());
+        const QRect lambda = RadioGroupCidloLambda1Mode->geometry();
+        if (lambda.right() + 8 >= GroupBoxPotenc->x())
+            GroupBoxPotenc->move(GroupBoxPotenc->x(), lambda.bottom() + 1 + 6);
         t->show();
     }
 

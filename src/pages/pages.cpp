@@ -13,9 +13,12 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,25 +59,65 @@ const RuntimeSheet kRuntimeSheets[] = {
     {PgServo, "TabSheet_Servo", EnglishCaption("TabSheet_Servo")},
 };
 
+// The least share of its height a map that gives way keeps (LetMapGiveWay).
+constexpr int kLeastMapShareNum = 3;
+constexpr int kLeastMapShareDen = 5;
+// The properties of such a map: that it gives way, and the height it gave
+// up.
+constexpr char kGivesWay[] = "pageMapGivesWay";
+constexpr char kYielded[] = "pageYieldedHeight";
+
+// The shown map of a sheet that gives way, if any.
+TTab *YieldingMap(const QWidget *sheet)
+{
+    for (QObject *o : sheet->children())
+        if (auto *map = qobject_cast<TTab *>(o); map && !map->isHidden() && map->property(kGivesWay).toBool())
+            return map;
+    return nullptr;
+}
+
+// The bounding box of a sheet's shown controls; atFullHeight: as they stand
+// with its map at the height it has without giving any up.
+QRect ShownControls(const QWidget *sheet, bool atFullHeight)
+{
+    const TTab *map = atFullHeight ? YieldingMap(sheet) : nullptr;
+    const int yielded = map ? map->property(kYielded).toInt() : 0;
+    const int mapBottom = map ? map->y() + map->height() : 0;
+    QRect shown;
+    for (const QObject *o : sheet->children()) {
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        QRect r = w->geometry();
+        if (yielded > 0 && w == map)
+            r.setHeight(r.height() + yielded);
+        else if (yielded > 0 && r.top() >= mapBottom)
+            r.translate(0, yielded);
+        shown |= r;
+    }
+    return shown;
+}
+
 // A page's sheet. Its controls sit at fixed places of a layout of
 // kSheetClientWidth x kSheetClientHeight; the room it asks for is what the
 // controls shown take: their bounding box and a margin (the margin only as
-// far as the layout's size, a control itself always whole). Where the
-// controls fit the room its scroller shows, it takes no more than that room:
-// the margin never makes a page scroll whose controls are all in sight.
+// far as the layout's size, a control itself always whole), with its map at
+// its own height. Where the controls fit the room its scroller shows, it
+// takes no more than that room: the margin never makes a page scroll whose
+// controls are all in sight.
 class PageSheet : public QWidget {
 public:
-    QSize sizeHint() const override { return Need(QSize()); }
-    QSize minimumSizeHint() const override { return Need(parentWidget() ? parentWidget()->size() : QSize()); }
+    QSize sizeHint() const override { return Need(QSize(), true); }
+    QSize minimumSizeHint() const override
+    {
+        return Need(parentWidget() ? parentWidget()->size() : QSize(), false);
+    }
 
 private:
     // room: what the scroller shows of the sheet (its viewport), if known.
-    QSize Need(QSize room) const
+    QSize Need(QSize room, bool atFullHeight) const
     {
-        QRect shown;
-        for (const QObject *o : children())
-            if (const auto *w = qobject_cast<const QWidget *>(o); w && !w->isWindow() && !w->isHidden())
-                shown |= w->geometry();
+        const QRect shown = ShownControls(this, atFullHeight);
         if (shown.isNull())
             return {0, 0};
         const QSize controls(shown.right() + 1, shown.bottom() + 1);
@@ -128,7 +171,22 @@ public:
         return need + QSize(2 * frameWidth(), 2 * frameWidth());
     }
 
+    bool event(QEvent *event) override
+    {
+        // The controls moved or the room changed: the map takes the height
+        // the room leaves it before the scroll range is taken.
+        if (event->type() == QEvent::LayoutRequest)
+            FitMapToRoom();
+        return QScrollArea::event(event);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        FitMapToRoom();
+        QScrollArea::resizeEvent(event);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         QWidget *sheet = widget();
@@ -159,10 +217,38 @@ protected:
         // A control of a page out of sight reports its new place only when
         // it is shown again.
         QScrollArea::showEvent(event);
+        FitMapToRoom();
         NeedChanged();
     }
 
 private:
+    // The sheet's map gives up the height the room lacks for the controls
+    // (at most down to its least share) or takes back what the room has.
+    void FitMapToRoom()
+    {
+        QWidget *sheet = widget();
+        TTab *map = sheet ? YieldingMap(sheet) : nullptr;
+        if (!map)
+            return;
+        const int now = map->height();
+        const int full = now + map->property(kYielded).toInt();
+        const QRect laid = ShownControls(sheet, true);
+        int room = contentsRect().height();
+        if (laid.right() + 1 > contentsRect().width())
+            room -= horizontalScrollBar()->sizeHint().height();
+        const int over = std::max(0, laid.bottom() + 1 - room);
+        const int want = std::clamp(full - over, full * kLeastMapShareNum / kLeastMapShareDen, full);
+        if (want == now)
+            return;
+        const int bottom = map->y() + now;
+        const int delta = want - now;
+        map->setProperty(kYielded, full - want);
+        for (QObject *o : sheet->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && w != map && !w->isWindow() && w->y() >= bottom)
+                w->move(w->x(), w->y() + delta);
+        map->SetClientSize(map->width(), want);
+    }
+
     // The scroll range is taken again once the controls have settled; the
     // page control and the window learn of the new room at once.
     void NeedChanged()
@@ -175,6 +261,12 @@ private:
 };
 
 } // namespace
+
+void LetMapGiveWay(TTab *map)
+{
+    if (map)
+        map->setProperty(kGivesWay, true);
+}
 
 int PageTabIndex(const QTabWidget &pageControl, const QWidget *sheet)
 {

@@ -63,6 +63,13 @@ inline constexpr int kSheetMargin = 8;
 // sheet in a scroller), or -1.
 int PageTabIndex(const QTabWidget &pageControl, const QWidget *sheet);
 
+// The map that fills the top of its sheet gives up height where the room
+// the page shows is too short for the sheet (a laptop's screen), down to
+// three fifths of its own: the controls below it move up with its bottom
+// edge, so that they show together with its tool row. With room again it
+// takes its height back; the sheet asks for the room of its full height.
+void LetMapGiveWay(TTab *map);
+
 // The kind of an edit noted by the edit gate.
 inline constexpr int kEditImmediate = EditCommit::kImmediate;
 inline constexpr int kEditUpDown = EditCommit::kUpDown;

@@ -1,10 +1,15 @@
 // Colours stay 0x00BBGGRR values (TColor: blue in the third byte, red in the
 // lowest; the monitor sets store them so) throughout the code; they become
 // QColor only here. Values with the top byte 0xFF name a
-// system colour (clBtnFace, clWindow, ...), taken from the application palette.
+// system colour (clBtnFace, clWindow, ...), taken from the light palette
+// (LightPalette): the application's on a light desktop, a light one of the
+// program's own on a dark desktop, as the colours stored beside them (the
+// monitor sets' black texts and white frames, the maps' own colours) were
+// chosen for a light face.
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <cstdint>
 
 using TColor = uint32_t;
@@ -54,5 +59,14 @@ constexpr TColor RGBToTColor(int r, int g, int b)
 QColor ToQColor(TColor c);
 // QColor to 0x00BBGGRR.
 TColor FromQColor(const QColor &c);
+
+// Whether a palette shows dark texts on a light window.
+bool IsLightPalette(const QPalette &palette);
+// The application's palette where it is light, else a light palette with
+// dark texts.
+QPalette LightPalette();
+// The text colour that reads best on a ground: black or white, whichever
+// stands further from it in luminance.
+QColor TextColourOn(const QColor &ground);
 
 } // namespace platform

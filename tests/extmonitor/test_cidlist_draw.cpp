@@ -4,6 +4,7 @@
 #include "extmonitor/cidlist_core.h"
 #include "link/live_values.h"
 #include "platform/tcanvas.h"
+#include "support/desktop_look.h"
 #include "texts/image_cache.h"
 
 #include <gtest/gtest.h>
@@ -219,3 +220,16 @@ TEST_F(DrawFixture, RowsBelowTheListAreNotDrawn)
 }
 
 } // namespace
+
+// The picker's black names, white and silver frames and tick marks were made
+// for a light face: on a dark desktop palette it draws them on the same
+// light face, pixel for pixel as on a light palette.
+TEST_F(DrawFixture, TheSamePictureOnADarkDesktopPalette)
+{
+    list.Redraw();
+    const QImage light = Img().copy();
+    const testsupport::PaletteScope dark(testsupport::DarkPalette());
+    list.Redraw();
+    EXPECT_GT(qGray(Img().pixel(400, 10)), 200);
+    EXPECT_TRUE(Img() == light);
+}

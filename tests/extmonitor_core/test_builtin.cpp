@@ -7,6 +7,7 @@
 #include "extmonitor/core/mon_builtin.h"
 #include "link/live_values.h"
 #include "platform/tcolor.h"
+#include "support/desktop_look.h"
 
 #include <QTemporaryDir>
 
@@ -607,5 +608,47 @@ TEST(BuiltInLayouts, EachCaptionStandsBesideItsDial)
                 EXPECT_TRUE(beside) << "more than " << kBeside << " pixels from its dial and its value";
             }
         }
+    }
+}
+
+namespace {
+
+// The picture of a built-in layout as the read-only window draws it whole,
+// at the layout's own size.
+QImage WholePicture(int number)
+{
+    ResetLiveValueTable();
+    QImage logo = TestPicture(160, 80);
+    RecordingHost host;
+    MonitorMembers members;
+    members.MonitorDataArrived = 1;
+    TMonImg monitor(members, &host);
+    monitor.SetLogo(&logo);
+    EXPECT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
+    monitor.SetMode(MonMode::ReadOnly);
+    monitor.SetSize(monitor.Place().origWidth(), monitor.Place().origHeight() + monitor.StripHeight());
+    monitor.LayoutAndScale();
+    monitor.Redraw();
+    return monitor.Picture().copy();
+}
+
+} // namespace
+
+// The layouts' black texts, white frames and coloured bars were made for a
+// light face: on a dark desktop palette the window draws them on the same
+// light face, pixel for pixel as on a light palette.
+TEST(BuiltInLayouts, EachDrawsTheSameOnADarkDesktopPalette)
+{
+    for (int number = 1; number <= 3; ++number) {
+        SCOPED_TRACE(number);
+        const QImage light = WholePicture(number);
+        QImage dark;
+        {
+            const testsupport::PaletteScope scope(testsupport::DarkPalette());
+            dark = WholePicture(number);
+        }
+        ASSERT_FALSE(light.isNull());
+        EXPECT_GT(qGray(dark.pixel(1, 1)), 200);
+        EXPECT_TRUE(dark == light);
     }
 }

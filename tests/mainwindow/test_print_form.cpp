@@ -10,6 +10,8 @@
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
 #include "support/lib/sim_unit.h"
+#include "support/desktop_look.h"
+#include "support/text_contrast.h"
 #include "window_sim_step.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -596,6 +599,7 @@ protected:
     {
         const QString pdf = files.filePath(QStringLiteral("print.pdf"));
         QFile::remove(pdf);
+        lastPdf = pdf;
         form.PrinterAnswer = [pdf](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
@@ -635,6 +639,7 @@ protected:
     };
 
     QTemporaryDir files;
+    QString lastPdf;
 };
 
 // Printing to a FIFO from the window: the box names the reason, the window
@@ -1042,6 +1047,135 @@ TEST_F(PrintWindow, AMapPrintsAtThePagesDetailOnEveryScreen)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.contains("/Subtype /Image")) << "the window's picture";
     EXPECT_FALSE(bytes.contains("/DCTDecode")) << "no picture of the page compressed as a photograph";
+}
+
+// Calls a function at every paint event of a widget.
+class EveryPaint : public QObject {
+public:
+    EveryPaint(QWidget *widget, std::function<void()> paint) : paint_(std::move(paint)) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paint_();
+        return false;
+    }
+
+private:
+    std::function<void()> paint_;
+};
+
+// The picture of the window that a print put on its page, read back from
+// the PDF file (the one image there, JPEG-coded); null when none is found.
+QImage PrintedPicture(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype filter = bytes.indexOf("/DCTDecode");
+    if (filter < 0)
+        return {};
+    qsizetype start = bytes.indexOf("stream", filter);
+    if (start < 0)
+        return {};
+    start += 6;
+    while (start < bytes.size() && (bytes[start] == '\r' || bytes[start] == '\n'))
+        ++start;
+    const qsizetype end = bytes.indexOf("endstream", start);
+    if (end < 0)
+        return {};
+    return QImage::fromData(bytes.mid(start, end - start), "JPG");
+}
+
+// On a dark desktop palette the print is dark on white all the same: every
+// caption, live value, edit and the print stamp shows a dark text on a light
+// ground (white, a group box's face or a mark's colour), and once printed
+// the window has the desktop's dark face again.
+TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
+{
+    const testsupport::PaletteScope dark(testsupport::DarkPalette());
+    testsupport::SimUnit sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
+    auto form = Start();
+    MainLoopTimer(*form)->stop();
+    const auto linkUp = [&] {
+        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
+    };
+    for (int i = 0; i < 60 && !linkUp(); ++i)
+        TickWindowWithUnit(*form, sim);
+    ASSERT_TRUE(linkUp());
+    form->show();
+    auto *tabs = Part<QTabWidget>(*form, "PageControl1");
+    for (const int page : {PgBike, PgAdvance, PgMonitor}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        tabs->setCurrentIndex(page);
+        TickWindowWithUnit(*form, sim);
+        QCoreApplication::processEvents();
+        // Where each text stands on the printed window, taken as it prints.
+        struct Shown {
+            QString name;
+            bool ownColour;
+            bool enabled; // a disabled control's text is meant to stand back
+            QRect area;
+        };
+        struct Take {
+            QRect printed;
+            std::vector<Shown> shown;
+        };
+        std::vector<Take> takes;
+        // The window is painted more than once as it prints (it grows to its
+        // layout's size first, and is painted at its own size again after):
+        // the last paint at the size printed is the one printed.
+        const auto take = [&] {
+            Take t;
+            t.printed = PrintedArea(form.get());
+            for (QWidget *w : Part(*form, "PanelMain")->findChildren<QWidget *>()) {
+                QString text;
+                if (auto *l = qobject_cast<QLabel *>(w))
+                    text = l->text();
+                else if (auto *b = qobject_cast<QAbstractButton *>(w))
+                    text = b->text();
+                else if (auto *e = qobject_cast<QLineEdit *>(w))
+                    text = e->text();
+                if (text.trimmed().isEmpty() || !w->isVisible() || w->width() < 8 || w->height() < 8)
+                    continue;
+                const TColor colour = ControlColour(w);
+                const bool own = colour != tc::clNone && colour != tc::clBtnFace && colour != tc::clWindow;
+                t.shown.push_back({w->objectName().isEmpty() ? text : w->objectName(), own, w->isEnabled(),
+                                   QRect(w->mapTo(form.get(), QPoint(0, 0)) - t.printed.topLeft(), w->size())});
+            }
+            takes.push_back(std::move(t));
+        };
+        EveryPaint paints(Part(*form, "PanelMain"), take);
+        Print(*form);
+        const QImage picture = PrintedPicture(lastPdf);
+        ASSERT_FALSE(picture.isNull());
+        const auto printedTake = std::find_if(takes.rbegin(), takes.rend(), [&](const Take &t) {
+            return std::abs(double(picture.width()) / picture.height() - double(t.printed.width()) / t.printed.height()) <
+                   0.005;
+        });
+        ASSERT_NE(printedTake, takes.rend());
+        const QRect printed = printedTake->printed;
+        const std::vector<Shown> &shown = printedTake->shown;
+        ASSERT_GT(shown.size(), 10u);
+        const double scale = double(picture.width()) / printed.width();
+        for (const Shown &s : shown) {
+            const QRect area(QPoint(int(std::ceil(s.area.left() * scale)), int(std::ceil(s.area.top() * scale))),
+                             QPoint(int(s.area.right() * scale), int(s.area.bottom() * scale)));
+            const testsupport::DrawnText look = testsupport::LookAt(picture, area.adjusted(2, 2, -2, -2));
+            EXPECT_GE(look.textContrast, s.enabled ? 4.5 : 2.5)
+                << s.name.toStdString() << " on " << look.ground.name().toStdString();
+            if (!s.ownColour) {
+                EXPECT_GT(testsupport::Luminance(look.ground), 0.8)
+                    << s.name.toStdString() << " prints on " << look.ground.name().toStdString();
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    }
 }
 
 // A window made smaller than its page (a laptop's screen, where the page

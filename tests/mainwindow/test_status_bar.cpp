@@ -1,4 +1,8 @@
 #include "mainwindow/status_bar.h"
+#include "mainwindow/window_place.h"
+#include "support/desktop_look.h"
+#include "test_menus_rig.h"
+#include "texts/lngkeys.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -16,10 +20,11 @@ namespace {
 TEST(StatusBar, FivePanels)
 {
     TStatusBar1 bar;
-    // The hint panel takes the room the others leave.
+    // The hint panel takes the room the others leave; the others have their
+    // layout's widths, or what their texts need with the label's margin.
     const int widths[] = {0, 30, 380, 30, 300};
     for (int i = 1; i < TStatusBar1::kPanelCount; ++i)
-        EXPECT_EQ(bar.PanelLabel(i)->width(), widths[i]) << i;
+        EXPECT_EQ(bar.PanelLabel(i)->width(), std::max(widths[i], bar.PanelLabel(i)->sizeHint().width())) << i;
     EXPECT_EQ(bar.PanelLabel(0)->minimumWidth(), 100);
     EXPECT_EQ(bar.PanelText(1), QStringLiteral("EXE"));
     EXPECT_EQ(bar.PanelText(3), QStringLiteral("HEX"));
@@ -294,3 +299,66 @@ TEST_F(HintRouting, PanelsShownOrHiddenUnderTheMouseLeaveTheHintStanding)
 }
 
 } // namespace
+
+namespace {
+
+// The hint of a point dragged on the Advance map's 2-D graph, in the
+// language in force.
+QString AdvanceDragHint()
+{
+    const auto name = [](const char *english) { return TranslateText(3, english); };
+    return QStringLiteral("%1%2 = 0 %; %3 = 4 000; %4 = 34 °")
+        .arg(TranslateText(3, lng3::kDragging), name("TPS"), name("RPM"), name("Advance"));
+}
+
+class StatusBarOfTheWindow : public MainFormTest {};
+
+} // namespace
+
+// At the size the window opens with, the hint panel has its 400 pixels: the
+// value being dragged on a 2-D graph shows in it whole, in every language.
+TEST_F(StatusBarOfTheWindow, TheOpeningSizeShowsTheDraggedValue)
+{
+    for (const int language : {LangEnglish, LangGerman, LangFrench, LangCzech}) {
+        SCOPED_TRACE(language);
+        LanguageIndex = uint8_t(language);
+        auto form = Start();
+        // The size it opens with on a screen with room for it (the
+        // offscreen screen is smaller).
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        form->resize(LayoutNeed(form.get()));
+        QCoreApplication::processEvents();
+        auto *bar = form->findChild<TStatusBar1 *>(QStringLiteral("StatusBar1"));
+        ASSERT_NE(bar, nullptr);
+        QLabel *hint = bar->PanelLabel(TStatusBar1::PanelHint);
+        EXPECT_GE(hint->width(), 400);
+        const QString dragged = AdvanceDragHint();
+        bar->OnHint(dragged);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hint->text(), dragged);
+        form->FormClose();
+    }
+}
+
+// With a large desktop font the fixed panels take the width their texts
+// need, those of a bar made before the font changed too.
+TEST(StatusBar, PanelsFollowALargeFont)
+{
+    TStatusBar1 before;
+    const testsupport::FontScope large(16);
+    TStatusBar1 after;
+    // The bar made before takes the font once the events of the change
+    // have run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return before.PanelLabel(TStatusBar1::PanelExe)->width() > 40; }, 5000));
+    for (TStatusBar1 *bar : {&before, &after}) {
+        bar->SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("SIM07   3. 3.2018   14:05   Edition D (full)"));
+        for (const int i : {TStatusBar1::PanelExe, TStatusBar1::PanelHex, TStatusBar1::PanelStatus}) {
+            QLabel *panel = bar->PanelLabel(i);
+            EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString();
+            EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+                << panel->text().toStdString();
+        }
+    }
+}

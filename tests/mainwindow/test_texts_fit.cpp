@@ -12,18 +12,24 @@
 #include "link/live.h"
 #include "mainwindow/about_window.h"
 #include "mainwindow/status_bar.h"
+#include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "pages/page_injection.h"
 #include "params/param_convert.h"
+#include "support/desktop_look.h"
+#include "support/lib/child_test_run.h"
 #include "support/lib/sim_unit.h"
 #include "test_menus_rig.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <array>
 #include <functional>
@@ -32,6 +38,8 @@
 namespace {
 
 const char *const kLanguageWords[4] = {"ENGLISH", "DEUTSCH", "FRENCH", "CESKY"};
+// Set in the child run on a large screen.
+constexpr char kLargeScreenChild[] = "MARV_TEXTS_FIT_LARGE_SCREEN";
 const char *const kLanguageTags[4] = {"EN", "DE", "FR", "CZ"};
 
 // A live frame of the unit, its check byte made right.
@@ -146,6 +154,29 @@ protected:
         return form;
     }
 
+    // Whether the test runs on a screen with room for the whole window (a
+    // smaller one makes the window fit it, and its pages scroll): in the
+    // child run this starts on such a screen; the parent's result is the
+    // child's.
+    static bool OnALargeScreen()
+    {
+        if (qEnvironmentVariableIsSet(kLargeScreenChild))
+            return true;
+        QTemporaryDir screens;
+        EXPECT_TRUE(screens.isValid());
+        const QString config = screens.filePath(QStringLiteral("screens.json"));
+        QFile f(config);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"screens": [
+            {"name": "large", "x": 0, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+        ]})");
+        f.close();
+        QProcessEnvironment env = testsupport::ChildTestEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kLargeScreenChild, 600000));
+        return false;
+    }
+
     // One tick of the main loop; with a frame, the unit sends it first.
     void Tick(TFormHlav &form, const Frame *frame)
     {
@@ -170,7 +201,7 @@ protected:
             Settle(form);
             QWidget *sheet = PageSheet(form, page);
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
-                         QSize(kSheetClientWidth, kSheetClientHeight));
+                         sheetBounds.isValid() ? sheetBounds : sheet->size());
             // Every up-down sits against the edit it steps.
             for (const TUpDown *ud : sheet->findChildren<TUpDown *>()) {
                 const QWidget *e = ud->Associate();
@@ -197,6 +228,9 @@ protected:
 
     textsfit::FitReport report{RangeTexts};
     testsupport::SimUnit sim;
+    // The room a page's controls stay in: the layout's; empty: the sheet's
+    // own, which grows for them.
+    QSize sheetBounds{kSheetClientWidth, kSheetClientHeight};
 };
 
 // The settings under which the pages show the most controls; some exclude
@@ -262,6 +296,8 @@ void ApplyPageState(RecordingForm &form, const PageState &state, const QString &
 
 TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
 {
+    if (!OnALargeScreen())
+        return;
     struct Case {
         int language;
         int switchTo; // -1: stays in the start language
@@ -356,3 +392,45 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
         ADD_FAILURE() << line;
 }
 
+
+
+// At a large general font on a dark palette, on a screen with room for the
+// whole window, the same holds in every language: the controls move apart
+// as far as their texts need, group boxes and radio groups take their
+// taller titles, and the sheets grow for what no longer fits the layout. A
+// font between the layout's and the large one fits alike.
+TEST_F(TextsFit, ALargeFontOnADarkPaletteInEveryLanguage)
+{
+    if (!OnALargeScreen())
+        return;
+    const testsupport::PaletteScope dark(testsupport::DarkPalette());
+    sheetBounds = QSize();
+    struct Case {
+        int points;
+        std::vector<int> languages;
+    };
+    const Case cases[] = {{16, {0, 1, 2, 3}}, {12, {0, 1}}};
+    for (const Case &c : cases) {
+        const testsupport::FontScope font(c.points);
+        for (int language : c.languages) {
+            auto form = StartIn(language);
+            // At the size its layout asks for (the start takes the size the
+            // window had in the language before).
+            form->resize(LayoutNeed(form.get()));
+            Settle(*form);
+            const QString tag = QStringLiteral("%1pt_").arg(c.points) + QString::fromLatin1(kLanguageTags[language]);
+            CheckPages(*form, tag + QStringLiteral(" at start"), nullptr, tag);
+            // The live values at their widest, with the settings that show
+            // the most controls.
+            Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
+            ApplyPageState(*form, PageStates().front(), dir.path());
+            auto frames = WidestFrames();
+            Tick(*form, &frames.front().second);
+            Tick(*form, &frames.front().second);
+            CheckPages(*form, tag + QStringLiteral(" high values"), &frames.front().second);
+            form->FormClose();
+        }
+    }
+    for (const std::string &line : report.Offences())
+        ADD_FAILURE() << line;
+}

@@ -7,6 +7,8 @@
 // X server with a window manager that draws frames when one can be had
 // (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
 // installed; else that test is skipped).
+#include "mapeditor/tab.h"
+#include "support/desktop_look.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "test_menus_rig.h"
@@ -206,6 +208,13 @@ protected:
             Part<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
             QCoreApplication::processEvents();
             QWidget *sheet = PageSheet(form, page);
+            // The tool rows of the page's maps: each control is shown
+            // together with them.
+            std::vector<QRect> toolRows;
+            for (const TTab *map : sheet->findChildren<TTab *>(Qt::FindDirectChildrenOnly))
+                if (map->isVisible() && (map->CreateFlags() & CreateFlag::HotZones))
+                    toolRows.push_back(QRect(map->x(), map->y(), map->width(), map->Table().Layout().TableTop));
+            const QWidget *view = sheet->parentWidget();
             for (QObject *o : sheet->children()) {
                 auto *control = qobject_cast<QWidget *>(o);
                 if (!control || control->isWindow() || !control->isVisible())
@@ -219,6 +228,13 @@ protected:
                                       << sheet->height() << " sheet, shown at "
                                       << sheet->mapTo(&form, QPoint(0, 0)).y() << " in the window, "
                                       << Describe(form);
+                for (const QRect &row : toolRows) {
+                    const QRect both = row | r;
+                    EXPECT_LE(both.height(), view->height())
+                        << where << ", page " << page << ": " << control->objectName().toStdString() << " at "
+                        << r.y() << " + " << r.height() << " cannot be shown with the map's tool row at " << row.y()
+                        << " + " << row.height() << " in a view " << view->height() << " px high";
+                }
             }
         }
     }
@@ -286,16 +302,32 @@ protected:
             form->FormClose();
         }
         // A language switch that widens the window keeps it on the screen.
-        QTemporaryDir data;
-        ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        auto form = ShowWith(QByteArray(), kLanguageWords[0]);
-        for (int language : {1, 3, 0}) {
-            form->MenuLanguageClick(language);
-            Settle(*form);
-            expectPages(*form, std::string("switched to ") + kLanguageWords[language]);
+        {
+            QTemporaryDir data;
+            ASSERT_TRUE(data.isValid());
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+            auto form = ShowWith(QByteArray(), kLanguageWords[0]);
+            for (int language : {1, 3, 0}) {
+                form->MenuLanguageClick(language);
+                Settle(*form);
+                expectPages(*form, std::string("switched to ") + kLanguageWords[language]);
+            }
+            form->FormClose();
         }
-        form->FormClose();
+        // A large general font on a dark palette: the window, wider and
+        // taller than the screen would need, fits it all the same and
+        // scrolls what does not fit.
+        const testsupport::PaletteScope dark(testsupport::DarkPalette());
+        const testsupport::FontScope large(16);
+        for (const char *language : kLanguageWords) {
+            SCOPED_TRACE(std::string("16 pt, ") + language);
+            QTemporaryDir data;
+            ASSERT_TRUE(data.isValid());
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+            auto form = ShowWith(QByteArray(), language);
+            expectPages(*form, std::string("16 pt, ") + language);
+            form->FormClose();
+        }
     }
 
     // A language with wider texts widens the window as far as its layout
@@ -338,7 +370,9 @@ protected:
         int started[4];
         for (int language = 0; language < 4; ++language)
             started[language] = widthIn(language);
-        ASSERT_GT(started[1], started[0]) << "German needs the widest window";
+        // The status bar, with its hint panel at 400 pixels, may set the
+        // width in every language; German is never narrower.
+        ASSERT_GE(started[1], started[0]) << "German needs the widest window";
 
         struct Case {
             const char *what;

@@ -7,6 +7,7 @@
 #include "platform/key_codes.h"
 #include "platform/tcanvas.h"
 #include "support/lib/screen_scale_runs.h"
+#include "support/desktop_look.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
@@ -40,9 +41,9 @@ struct Fixture {
     CountingHost host;
     std::unique_ptr<TTab> tab;
 
-    explicit Fixture(int columns = 15, int rows = 10, int sheets = 1)
+    explicit Fixture(int columns = 15, int rows = 10, int sheets = 1, QSize size = QSize(640, 400))
     {
-        tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
+        tab = std::make_unique<TTab>(size.width(), size.height(), CreateFlag::AllViews);
         tab->SetHost(&host);
         for (int k = 0; k < sheets; ++k) {
             tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
@@ -1213,3 +1214,49 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
 }
 
 } // namespace table_boxes_and_buttons
+
+// A map's own colours and black texts were made for a light face: on a dark
+// desktop palette its picture (two sheets, so the sheet tabs and their
+// captions show) is the one a light palette gives, pixel for pixel.
+TEST(TableWidget, TheSamePictureOnADarkDesktopPalette)
+{
+    QImage light;
+    {
+        Fixture f(15, 10, 2);
+        light = f.tab->OffScreen().copy();
+    }
+    const testsupport::PaletteScope dark(testsupport::DarkPalette());
+    Fixture f(15, 10, 2);
+    EXPECT_TRUE(f.tab->OffScreen() == light);
+    EXPECT_GT(qGray(f.tab->OffScreen().pixel(f.tab->width() - 3, f.tab->height() - 3)), 200);
+}
+
+// A control given another size shows what one made at that size shows: its
+// widget, layout and picture, smaller and larger, on its first sheet and
+// after a switch to the second.
+TEST(TableWidget, ANewSizeGivesWhatAControlMadeAtItShows)
+{
+    const QSize sizes[] = {{500, 300}, {900, 520}, {260, 180}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        Fixture resized(15, 10, 2);
+        resized.tab->SetClientSize(size.width(), size.height());
+        QApplication::processEvents();
+        Fixture made(15, 10, 2, size);
+        EXPECT_EQ(resized.tab->size(), size);
+        EXPECT_EQ(resized.tab->OffScreen().size(), size);
+        const TabTableLayout &a = resized.tab->Table().Layout();
+        const TabTableLayout &b = made.tab->Table().Layout();
+        EXPECT_EQ(a.CellsLeft, b.CellsLeft);
+        EXPECT_EQ(a.CellsTop, b.CellsTop);
+        EXPECT_FLOAT_EQ(a.ColumnWidth, b.ColumnWidth);
+        EXPECT_FLOAT_EQ(a.RowHeight, b.RowHeight);
+        EXPECT_EQ(resized.tab->Table().Layout().ShownColumns, made.tab->Table().Layout().ShownColumns);
+        EXPECT_TRUE(resized.tab->OffScreen() == made.tab->OffScreen());
+        for (Fixture *f : {&resized, &made}) {
+            f->tab->SelectTable(1);
+            f->tab->Render();
+        }
+        EXPECT_TRUE(resized.tab->OffScreen() == made.tab->OffScreen());
+    }
+}

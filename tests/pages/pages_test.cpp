@@ -318,6 +318,61 @@ TEST_F(PagesTest, APageScrollsOnlyAsFarAsItsControlsReach)
     EXPECT_EQ(sheet->sizeHint(), QSize(110 + kSheetMargin, 310 + kSheetMargin));
 }
 
+// A map that gives way takes the height a short room leaves it above the
+// controls below it, down to three fifths of its own, which move up with
+// its edge; with less room the page scrolls as far as they reach; with room
+// again both are back at their places. The sheet asks for the room of the
+// whole layout throughout, and the map's picture has its new size.
+TEST_F(PagesTest, AMapThatGivesWayLeavesTheRoomToTheControlsBelowIt)
+{
+    Build();
+    control->resize(1000, 600);
+    control->show();
+    Show(0);
+    QWidget *sheet = pages->Sheet(0);
+    auto *scroller = qobject_cast<QScrollArea *>(sheet->parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    auto *map = new TTab(700, 400, CreateFlag::AllViews, sheet);
+    map->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", 15, 10, SheetFlag::RpmMap);
+    map->SelectTable(0);
+    map->show();
+    LetMapGiveWay(map);
+    auto *row = new QWidget(sheet);
+    row->setGeometry(10, 404, 100, 24);
+    row->show();
+    auto *beside = new QWidget(sheet);
+    beside->setGeometry(710, 20, 60, 30);
+    beside->show();
+    const auto showing = [&](int room) {
+        for (int round = 0; round < 3 && scroller->viewport()->height() != room; ++round) {
+            control->resize(control->width(), control->height() + room - scroller->viewport()->height());
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        return scroller->viewport()->height() == room;
+    };
+    struct Case {
+        int room;      // the height the page control shows of the page
+        int mapHeight; // the map's height then
+        int travel;    // how far the page scrolls down
+    };
+    // The row ends at 428 below the map at its full height.
+    const Case cases[] = {{500, 400, 0}, {428, 400, 0}, {400, 372, 0}, {300, 272, 0},
+                          {268, 240, 0}, {200, 240, 268 + kSheetMargin - 200}, {450, 400, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.room);
+        ASSERT_TRUE(showing(c.room));
+        EXPECT_EQ(map->height(), c.mapHeight);
+        EXPECT_EQ(map->Height(), c.mapHeight);
+        EXPECT_EQ(map->OffScreen().height(), c.mapHeight);
+        EXPECT_EQ(map->width(), 700);
+        EXPECT_EQ(row->geometry(), QRect(10, c.mapHeight + 4, 100, 24));
+        EXPECT_EQ(beside->geometry(), QRect(710, 20, 60, 30));
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(), c.travel);
+        EXPECT_EQ(sheet->sizeHint(), QSize(770 + kSheetMargin, 428 + kSheetMargin));
+    }
+}
+
 TEST_F(PagesTest, RegistryGivesAPageForEveryIndex)
 {
     for (int i = 0; i < PageCount; ++i) {

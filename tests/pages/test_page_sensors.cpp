@@ -370,3 +370,39 @@ TEST(SensorsPage, CaptionsFollowTheLanguage)
 }
 
 } // namespace
+
+// The temperature curves' values keep the table's font size, whole in their
+// cells, in every language; the map keeps clear of its neighbours inside
+// the sheet.
+TEST(SensorsPage, TheTemperatureValuesKeepTheirFontSize)
+{
+    SensorsEnv env;
+    TTab *map = env.pages->Map(PageMap::TempSensors);
+    ASSERT_NE(map, nullptr);
+    // The widest values the cells show.
+    Cell(map->Sheet(0), 0, 0) = 4999;
+    Cell(map->Sheet(0), 1, 8) = 1;
+    for (unsigned language : {LangEnglish, LangGerman, LangFrench, LangCzech}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        LanguageIndex = language;
+        env.pages->ApplyLanguageCaptions();
+        int cells = 0;
+        for (const TabText &t : TablePictureTexts(*map)) {
+            if (t.Kind != tabtext::Kind::Cell)
+                continue;
+            ++cells;
+            EXPECT_GE(t.FontSize, 9) << t.Text.toStdString();
+            EXPECT_TRUE(t.Fits()) << t.Text.toStdString();
+        }
+        EXPECT_EQ(cells, 18);
+        const QRect sheet(0, 0, kSheetClientWidth, kSheetClientHeight);
+        for (QWidget *w : map->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden())
+                continue;
+            EXPECT_TRUE(sheet.contains(w->geometry())) << w->objectName().toStdString();
+            if (w != map) {
+                EXPECT_FALSE(w->geometry().intersects(map->geometry())) << w->objectName().toStdString();
+            }
+        }
+    }
+}

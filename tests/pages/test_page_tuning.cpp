@@ -6,6 +6,8 @@
 #include "test_page_bike_fixture.h"
 #include "texts/message_slots.h"
 
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QRadioButton>
 
 namespace {
@@ -241,6 +243,37 @@ TEST_F(TuningPageTest, AfrTable)
     tab->Sheet(0).Data().Values()[size_t(s.CellIndex(4, 4))] = 151;
     Commit();
     EXPECT_EQ(params.Image.Byte(1359), 151);
+}
+
+// The AFR map stands on its group box's face, as the style paints it there:
+// the map's empty room around its table shows no box of another shade, on
+// the screen and on a print's white.
+TEST_F(TuningPageTest, TheAfrMapHasItsGroupBoxsFace)
+{
+    TTab *tab = pages->Map(PageMap::Tuning);
+    ASSERT_NE(tab, nullptr);
+    auto *box = Ctl<QGroupBox>("GroupBoxLambdaPoz");
+    control->show();
+    Show(PgTuning);
+    QWidget *window = box->window();
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed" : "on the screen");
+        QPalette white = window->palette();
+        if (printed)
+            white.setColor(QPalette::Window, Qt::white);
+        window->setPalette(white);
+        QCoreApplication::processEvents();
+        // The group box alone and with its children; the map's lower right
+        // corner lies outside its table.
+        QImage bare(box->size(), QImage::Format_ARGB32_Premultiplied);
+        bare.fill(box->palette().color(QPalette::Window));
+        box->render(&bare, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QImage full = box->grab().toImage();
+        const QPoint corner = tab->geometry().bottomRight() - QPoint(3, 3);
+        EXPECT_EQ(QColor(full.pixel(corner)), QColor(bare.pixel(corner)))
+            << "the group's face " << QColor(bare.pixel(corner)).name().toStdString();
+    }
+    window->setPalette(QPalette());
 }
 
 TEST_F(TuningPageTest, CaptionsInGerman)

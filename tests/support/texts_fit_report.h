@@ -161,7 +161,12 @@ private:
             NeedRoom(b, text, hint.width(), b->width(), hint.height(), b->height());
             return;
         }
-        const QRect r = b->style()->subElementRect(element, &opt, b);
+        QRect r = b->style()->subElementRect(element, &opt, b);
+        // A push button's caption keeps the style's margin to the frame.
+        if (element == QStyle::SE_PushButtonContents) {
+            const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
+            r.adjust(margin, 0, -margin, 0);
+        }
         const QFontMetrics fm = b->fontMetrics();
         const QRect need = fm.boundingRect(QRect(0, 0, 10000, 1000), Qt::TextShowMnemonic, text);
         NeedRoom(b, Shown(text), need.width(), r.width(), fm.height(), r.height());

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -76,6 +77,23 @@ void TTabCore::SetPictureRatio(double ratio)
     if (width_ > 0 && height_ > 0)
         offScreen_ = MakeCanvasPicture(width_, height_, ratio);
     RequestRedraw(RedrawFlag::Picture);
+}
+
+void TTabCore::SetClientSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
+    if (width_ > 0 && height_ > 0)
+        offScreen_ = MakeCanvasPicture(width_, height_, pictureRatio_,
+                                       offScreen_.isNull() ? QImage::Format_RGB32 : offScreen_.format());
+    else
+        offScreen_ = QImage();
+    LayoutControls();
+    RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
 }
 
 void TTabCore::RequestRedrawOf(const TRect &area)

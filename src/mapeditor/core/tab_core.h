@@ -181,6 +181,9 @@ public:
     void SetPictureRatio(double ratio);
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    // A new client size: a blank picture of it (of the picture's device
+    // pixel ratio), the layout made for it and the whole picture asked for.
+    virtual void SetClientSize(int width, int height);
     int Focused() const override { return focused_; }
     void SetFocused(int focused) { focused_ = focused; }
     // Asks for the parts of the picture to be rebuilt at the next tick; the

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
@@ -38,6 +40,14 @@ constexpr int kGapSqueezed = 4;
 constexpr int kUnbounded = 1 << 20;
 // A squeezed control keeps at least this width where it had it.
 constexpr int kSqueezedWidth = 30;
+// The tallest a control of one line (a caption, an edit, a button) is in
+// the layout.
+constexpr int kLineHeight = 30;
+// The most a column's head stands above its first control in the layout.
+constexpr int kHeadGap = 6;
+// Where the contents of a group box start at the layout's font (below its
+// title and the frame line).
+constexpr int kLayoutContentsTop = 20;
 
 // mnemonic: an ampersand marks the accelerator (buttons, group titles) and
 // takes no room; elsewhere it is shown.
@@ -85,6 +95,39 @@ QRect ButtonRoom(const QAbstractButton *b)
     return b->style()->subElementRect(element, &opt, b);
 }
 
+// How much lower the children of a group box stand than the layout put
+// them: as far as its contents start lower than at the layout's font.
+int GroupContentsShift(const QWidget *container)
+{
+    const auto *g = qobject_cast<const QGroupBox *>(container);
+    return g ? std::max(0, GroupContentsTop(g) - kLayoutContentsTop) : 0;
+}
+
+// How far right of a container's left edge its controls stay when they
+// move or grow to the left: a group box's frame and a squeezed gap.
+int GroupLeftEdge(const QWidget *container)
+{
+    const auto *g = qobject_cast<const QGroupBox *>(container);
+    if (!g)
+        return 0;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g).left() +
+           kGapSqueezed;
+}
+
+// The scroll area that sizes w as its widget (to its viewport, at least to
+// its minimum size), if any.
+QScrollArea *ScrollerOf(const QWidget *w)
+{
+    QWidget *viewport = w->parentWidget();
+    auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == w && area->widgetResizable() ? area : nullptr;
+}
+
 bool LaysOutItsChildren(const QWidget *w)
 {
     return w->layout() != nullptr || w->property(kLeaf).toBool();
@@ -127,10 +170,13 @@ struct Item {
 QRect BaseOf(QWidget *w)
 {
     const QRect now = w->geometry();
-    const QRect done = w->property(kDone).toRect();
-    const QRect stored = w->property(kBase).toRect();
+    // (A control of no width has a rect that is not valid, but a place.)
+    const QVariant doneValue = w->property(kDone);
+    const QVariant storedValue = w->property(kBase);
+    const QRect done = doneValue.toRect();
+    const QRect stored = storedValue.toRect();
     QRect base = now;
-    if (done.isValid() && stored.isValid() && now.topLeft() == done.topLeft())
+    if (doneValue.isValid() && storedValue.isValid() && now.topLeft() == done.topLeft())
         base = QRect(stored.topLeft(), now.size() == done.size() ? stored.size() : now.size());
     w->setProperty(kBase, base);
     return base;
@@ -140,6 +186,7 @@ QRect BaseOf(QWidget *w)
 struct Units {
     std::vector<Item> &items;
     std::vector<std::vector<int>> members; // per unit: the item, then its attached ones
+    int leftEdge = kGapCompressed;          // no control moves left of it
 
     explicit Units(std::vector<Item> &all) : items(all)
     {
@@ -174,6 +221,14 @@ struct Units {
             r |= items[size_t(i)].rel;
         return r;
     }
+    // Where it was in the layout, whole.
+    QRect Laid(size_t u) const
+    {
+        QRect r;
+        for (int i : members[u])
+            r |= items[size_t(i)].base;
+        return r;
+    }
     void Move(size_t u, int dx, int dy)
     {
         for (int i : members[u])
@@ -181,8 +236,17 @@ struct Units {
     }
 };
 
-bool RowsMeet(const QRect &a, const QRect &b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
-bool ColumnsMeet(const QRect &a, const QRect &b) { return a.left() <= b.right() && b.left() <= a.right(); }
+// A control of no width or height (a band the program sizes later) counts
+// as a pixel wide and high.
+QRect Solid(const QRect &r) { return QRect(r.topLeft(), r.size().expandedTo(QSize(1, 1))); }
+bool RowsMeet(const QRect &a, const QRect &b)
+{
+    return Solid(a).top() <= Solid(b).bottom() && Solid(b).top() <= Solid(a).bottom();
+}
+bool ColumnsMeet(const QRect &a, const QRect &b)
+{
+    return Solid(a).left() <= Solid(b).right() && Solid(b).left() <= Solid(a).right();
+}
 
 // Moves every unit of b's column (same left edge in the layout and now).
 void ShiftColumn(Units &units, size_t b, int dx)
@@ -192,6 +256,61 @@ void ShiftColumn(Units &units, size_t b, int dx)
     for (size_t u = 0; u < units.size(); ++u)
         if (units.Base(u).left() == baseLeft && units.Cur(u).left() == curLeft)
             units.Move(u, dx, 0);
+}
+
+// A unit of one line (no container, no taller than a line of controls).
+bool OneLine(const Units &units, size_t u)
+{
+    for (int i : units.members[u]) {
+        const Item &item = units.items[size_t(i)];
+        if (IsContainer(item.w) || LaysOutItsChildren(item.w) || qobject_cast<const QGroupBox *>(item.w) ||
+            item.base.height() > kLineHeight)
+            return false;
+    }
+    return true;
+}
+
+// Moves unit b down, and with it the other controls of its row that have
+// moved alike so far: where it is one line, the lines of controls that met
+// it in the layout; else those of its top and height there. A row stays
+// aligned.
+void ShiftRow(Units &units, size_t b, int dy)
+{
+    const bool line = OneLine(units, b);
+    const QRect row = units.Base(b);
+    const QRect laid = units.Laid(b);
+    const int moved = units.Cur(b).top() - laid.top();
+    for (size_t u = 0; u < units.size(); ++u) {
+        if (u != b) {
+            if (units.Cur(u).top() - units.Laid(u).top() != moved)
+                continue;
+            if (line ? !(OneLine(units, u) && RowsMeet(units.Base(u), row))
+                     : !(units.Laid(u).top() == laid.top() && units.Laid(u).height() == laid.height()))
+                continue;
+        }
+        units.Move(u, 0, dy);
+    }
+}
+
+// The controls that stood just under caption b (a column's head) in the
+// layout move right with it, and their columns with them: a head stays
+// over its column.
+void ShiftUnderCaption(Units &units, size_t b, int dx)
+{
+    // Only a plain caption heads a column.
+    if (units.members[b].size() != 1 || !units.items[size_t(units.members[b][0])].autoSize || !OneLine(units, b))
+        return;
+    const QRect head = units.Laid(b);
+    for (size_t c = 0; c < units.size(); ++c) {
+        const QRect under = units.Laid(c);
+        const int below = under.top() - head.bottom() - 1;
+        if (c == b || below < 0 || below > kHeadGap || !ColumnsMeet(head, under) || !OneLine(units, c))
+            continue;
+        // Only as far as the head has moved past it.
+        const int lag = (units.Cur(b).left() - head.left()) - (units.Cur(c).left() - under.left());
+        if (lag > 0)
+            ShiftColumn(units, c, std::min(lag, dx));
+    }
 }
 
 // Pushes controls right and down until no grown control comes closer to a
@@ -213,14 +332,18 @@ void Resolve(Units &units, bool squeeze)
                     const int gap = std::min(bBase.left() - aBase.right() - 1, gapRight);
                     const int want = aCur.right() + 1 + gap;
                     if (bCur.left() < want) {
-                        ShiftColumn(units, b, want - bCur.left());
+                        const int dx = want - bCur.left();
+                        ShiftColumn(units, b, dx);
+                        ShiftUnderCaption(units, b, dx);
                         changed = true;
                     }
-                } else if (bBase.top() > aBase.bottom() && ColumnsMeet(aCur, bCur)) {
-                    const int gap = std::min(bBase.top() - aBase.bottom() - 1, kGapDown);
+                } else if (bBase.top() > aBase.bottom() && (ColumnsMeet(aCur, bCur) || ColumnsMeet(aBase, bBase))) {
+                    // What was under it in the layout stays under it, also
+                    // where one of the two moved sideways.
+                    const int gap = std::clamp(bBase.top() - units.Laid(a).bottom() - 1, 0, kGapDown);
                     const int want = aCur.bottom() + 1 + gap;
                     if (bCur.top() < want) {
-                        units.Move(b, 0, want - bCur.top());
+                        ShiftRow(units, b, want - bCur.top());
                         changed = true;
                     }
                 }
@@ -241,7 +364,7 @@ int ShiftLeft(Units &units, size_t u, int amount, int depth)
     const int baseLeft = units.Base(u).left();
     const int curLeft = units.Cur(u).left();
     auto room = [&](size_t &blocker) {
-        int r = curLeft - kGapCompressed;
+        int r = curLeft - std::min(units.leftEdge, curLeft);
         blocker = units.size();
         for (size_t c = 0; c < units.size(); ++c) {
             if (units.Base(c).left() != baseLeft || units.Cur(c).left() != curLeft)
@@ -328,6 +451,12 @@ QSize FitInside(QWidget *container, const QSize &bounds, const QRect &containerB
                 items[i].anchor = int(k);
     }
 
+    // In a group box the controls stand below its title: as far lower as
+    // the title reaches lower than at the layout's font; and none moves
+    // left onto its frame.
+    const int titleShift = GroupContentsShift(container);
+    const int leftEdge = GroupLeftEdge(container);
+
     // Each control at its layout place, at the size its texts and children
     // need.
     for (Item &item : items) {
@@ -354,13 +483,18 @@ QSize FitInside(QWidget *container, const QSize &bounds, const QRect &containerB
             size.setWidth(std::max(least.width(), std::min(item.base.width(), kSqueezedWidth)));
         if (item.autoSize)
             size = QSize(least.width(), std::max(item.base.height(), least.height()));
-        item.cur = QRect(item.base.topLeft(), size);
+        item.cur = QRect(item.base.topLeft() + QPoint(0, titleShift), size);
         item.rel = item.base;
-        if (GrowsWithText(w))
+        // A text that grows counts from its left edge and its upper half:
+        // what the layout put beside or under it, as near as it was, is
+        // beside or under it still.
+        if (GrowsWithText(w)) {
             item.rel.setWidth(1);
+            item.rel.setHeight(std::max(1, item.base.height() / 2));
+        }
         // A right-aligned label grows to the left while it has room.
         if (label && (label->alignment() & Qt::AlignRight) && size.width() > item.base.width())
-            item.cur.moveLeft(std::max(0, item.base.right() + 1 - size.width()));
+            item.cur.moveLeft(std::max(std::min(leftEdge, item.base.left()), item.base.right() + 1 - size.width()));
     }
     // Edits, combo boxes, buttons and group boxes of one column, as wide as
     // each other in the layout, stay so: they take the widest one's width.
@@ -385,6 +519,7 @@ QSize FitInside(QWidget *container, const QSize &bounds, const QRect &containerB
     }
 
     Units units(items);
+    units.leftEdge = std::max(leftEdge, kGapCompressed);
     Resolve(units, squeeze);
     if (bounds.isValid())
         KeepInside(units, bounds);
@@ -416,14 +551,32 @@ QSize FitInside(QWidget *container, const QSize &bounds, const QRect &containerB
         return least;
     const QSize size = containerBase.size().expandedTo(least);
     QWidget *parent = container->parentWidget();
-    if (!container->isWindow() && parent && parent->layout() && parent->layout()->indexOf(container) >= 0)
+    if (!container->isWindow() && parent && parent->layout() && parent->layout()->indexOf(container) >= 0) {
         container->setMinimumSize(least.boundedTo(container->maximumSize()));
+    } else if (QScrollArea *area = ScrollerOf(container)) {
+        container->setMinimumSize(least.boundedTo(container->maximumSize()));
+        // Its scroller asks for the new room at once.
+        area->updateGeometry();
+    }
     else if (container->size() != size)
         container->resize(size);
     return least;
 }
 
 } // namespace
+
+int GroupContentsTop(const QGroupBox *g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | (g->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+    if (g->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    opt.textAlignment = g->alignment();
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g).top();
+}
 
 QRect EditRoom(const QLineEdit *e)
 {
@@ -470,9 +623,15 @@ QSize TextRoom(const QWidget *w)
                    fm.height() + button->height() - room.height());
         // A check box or radio button takes the size the style asks for (a
         // push button's style hint has a least width of its own, not needed
-        // for its text).
-        if (!button->inherits("QPushButton"))
+        // for its text); a push button's caption keeps the style's margin
+        // to the frame on either side.
+        if (button->inherits("QPushButton")) {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            need.rwidth() += 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, button);
+        } else {
             need = need.expandedTo(button->sizeHint());
+        }
         return need;
     }
     if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
@@ -498,7 +657,7 @@ QSize TextRoom(const QWidget *w)
                 need += combo->iconSize().width() + 4;
             widest = std::max(widest, need);
         }
-        return QSize(widest + combo->width() - field.width(), combo->height());
+        return QSize(widest + combo->width() - field.width(), fm.height() + combo->height() - field.height());
     }
     if (const auto *group = qobject_cast<const QGroupBox *>(w))
         return group->minimumSizeHint();
@@ -510,8 +669,16 @@ void FitControls(QWidget *container, QSize bounds)
     if (!container)
         return;
     QRect base = container->rect();
-    if (!bounds.isValid())
-        base = QRect(QPoint(0, 0), BaseOf(container).size());
+    if (!bounds.isValid()) {
+        // A container that a layout or a scroll area sizes keeps the size of
+        // the layout before the first fit as its base: the size they gave it
+        // since is not the program's.
+        const QVariant stored = container->property(kBase);
+        const QWidget *parent = container->parentWidget();
+        const bool sized = !container->isWindow() && parent &&
+                           ((parent->layout() && parent->layout()->indexOf(container) >= 0) || ScrollerOf(container));
+        base = QRect(QPoint(0, 0), sized && stored.isValid() ? stored.toRect().size() : BaseOf(container).size());
+    }
     FitInside(container, bounds, base, false);
     if (!bounds.isValid())
         return;

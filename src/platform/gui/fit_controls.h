@@ -7,10 +7,12 @@
 // out its own children (it has a layout, or says so) grows to its minimum
 // size. Then a control that was right of a grown one moves right, together
 // with the controls that shared its left edge (a column stays aligned), and
-// one that was below moves down; a group box or a window grows to hold its
-// children. Inside given bounds (a page's sheet), a column that runs past
-// them moves left as far as the gaps allow, and a group box that is wider
-// than it needs shrinks.
+// one that was below moves down with the line of controls of its row (a row
+// stays aligned); a group box or a window grows to hold its children, which
+// stand as much lower as its title reaches lower than at the layout's font.
+// Inside given bounds (a page's sheet), a column that runs past them moves
+// left as far as the gaps allow (never onto a group box's frame), and a
+// group box that is wider than it needs shrinks.
 //
 // Every call starts again from the positions the controls had before the
 // first fit (a control the program moved since is taken where it is now), so
@@ -29,6 +31,7 @@
 #include <QRect>
 #include <QSize>
 
+class QGroupBox;
 class QLineEdit;
 class QWidget;
 
@@ -37,8 +40,12 @@ namespace platform {
 // Fits the children of container (and theirs, innermost first). bounds: the
 // area they must stay inside (from the container's top left); empty: the
 // container grows to hold them instead (its minimum size when a layout of
-// its parent sizes it).
+// its parent or a scroll area sizes it).
 void FitControls(QWidget *container, QSize bounds = QSize());
+
+// The top of a group box's contents: below its title and the frame line,
+// as its style and font put them.
+int GroupContentsTop(const QGroupBox *group);
 
 // The room a line edit shows its text in, at its present size (the style's
 // contents less the text margins, two pixels left and right, one above and
