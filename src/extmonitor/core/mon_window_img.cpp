@@ -305,10 +305,8 @@ bool TMonImg::OverGroup(const CMyGroup &g) const
 
 void TMonImg::PrepareGroup(CMyGroup &g) const
 {
-    g.SetShift(shiftDown_);
-    g.SetCtrl(ctrlDown_);
-    g.SetMouseX(mouseX_);
-    g.SetMouseY(mouseY_);
+    g.TakeKeys(shiftDown_, ctrlDown_);
+    g.TakePointer(mouseX_, mouseY_);
 }
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
@@ -320,14 +318,10 @@ void TMonImg::RouteMouseMove()
 {
     for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
-        if (!OverGroup(*g)) {
-            if (g->hot()) {
-                g->SetHot(0);
-                g->MouseLeave();
-            }
-        } else {
-            g->SetHot(1);
-        }
+        if (!OverGroup(*g))
+            g->PointerLeaves();
+        else
+            g->PointerOver(mouseX_, mouseY_);
     }
     for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
@@ -347,8 +341,7 @@ void TMonImg::RouteLeftDown()
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
-        g->SetButton(1);
-        g->MouseDown();
+        g->Press(1);
     }
     UpdateCursorAndReadout();
 }
@@ -373,8 +366,7 @@ void TMonImg::RouteRightDown()
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
-        g->SetButton(2);
-        g->MouseDown();
+        g->Press(2);
     }
     UpdateCursorAndReadout();
     if (host_)
