@@ -12,7 +12,6 @@
 #include "platform/pointer.h"
 #include "platform/tcanvas.h"
 #include "platform/window_state.h"
-#include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
 #include <QFileDialog>
