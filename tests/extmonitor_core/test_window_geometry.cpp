@@ -54,6 +54,8 @@ public:
     bool keyboardHeld = false;
     std::optional<int> settleIn;
     std::optional<int> frameIn;
+    // The client sizes the program set, in their order.
+    std::vector<QSize> sizesSet;
 
     TestWindowSystem()
     {
@@ -77,7 +79,11 @@ public:
     QRect AvailableArea() const override { return area; }
     QSize LargestSize() const override { return largest; }
     void SetLargestSize(QSize size) override { largest = size; }
-    void Resize(QSize size) override { Apply(QRect(client.topLeft(), size), false); }
+    void Resize(QSize size) override
+    {
+        sizesSet.push_back(size);
+        Apply(QRect(client.topLeft(), size), false);
+    }
     void MoveFrame(QPoint at) override
     {
         const QMargins told = FrameMargins();
@@ -185,15 +191,25 @@ public:
 
     // Opens a stored set as the window's opening does: read while it loads,
     // placed on a display, shown and framed, placed again with its frame,
-    // read-only in the layout's shape.
-    void OpenStored(const QString &path, QMargins borders, int tellAfter = 0)
+    // read-only in the layout's shape. On an X server the window is on the
+    // screen only after the opening (later): its first exposure then takes
+    // the frame and places the window once more; the window system may
+    // report the first size the opening set late, before that exposure.
+    enum class Exposure { AtOnce, Later, LaterAfterALateSize };
+    void OpenStored(const QString &path, QMargins borders, int tellAfter = 0, Exposure when = Exposure::AtOnce)
     {
         img.SetMode(MonMode::Loading);
         ASSERT_EQ(ReadLastMonitorLayout(img, path), MonSetOk);
-        PlaceAndShow(borders, tellAfter);
+        PlaceAndShow(borders, tellAfter, when);
         geometry.SetEditMode(0);
         geometry.HoldLayoutShape();
         LayOut();
+        if (when != Exposure::AtOnce) {
+            if (when == Exposure::LaterAfterALateSize && !sizesSet.empty())
+                Report(QRect(client.topLeft(), sizesSet.front()));
+            Expose(borders, tellAfter);
+            geometry.PlaceOnDisplays(displays);
+        }
     }
     // Opens a built-in layout (1 to 3, or the empty one in edit mode) as
     // the window's opening does.
@@ -208,12 +224,12 @@ public:
         if (!edit)
             geometry.SetEditMode(0);
     }
-    void PlaceAndShow(QMargins borders, int tellAfter)
+    void PlaceAndShow(QMargins borders, int tellAfter, Exposure when = Exposure::AtOnce)
     {
         geometry.PlaceOnDisplays(displays);
         const bool wasExposed = exposed;
         Show();
-        if (!wasExposed)
+        if (!wasExposed && when == Exposure::AtOnce)
             Expose(borders, tellAfter);
         geometry.TakeFrame();
         geometry.PlaceOnDisplays(displays);
@@ -544,6 +560,40 @@ TEST(MonGeometry, AStoredSetKeepsItsOuterSizeAndPlaceWhateverTheFrame)
         EXPECT_EQ(w.geometry.FrameSize(), QSize(0, 0));
         EXPECT_EQ(w.geometry.WindowBounds().topLeft(), QPoint(20, 20));
         EXPECT_TRUE(HasTheShape(w));
+    }
+}
+
+// A set stored and opened again, run after run, comes back at the bounds it
+// was stored with, whatever the frame: a frame whose height alone differs
+// from the default frame's (openbox's at a scale of 2, 1 + 1 across and
+// 10 + 3 down) keeps the stored width, the height in the layout's shape, from
+// the second run on the bounds it has; also where the window system reports
+// a size the opening set before late, before the frame.
+TEST(MonGeometry, AStoredSetComesBackAtItsBoundsRunAfterRun)
+{
+    const QMargins openboxAtScale2(1, 10, 1, 3);
+    using When = TestWindowSystem::Exposure;
+    for (const QMargins frame : {kOpenbox, kFrame2, openboxAtScale2})
+    for (const When when : {When::AtOnce, When::Later, When::LaterAfterALateSize}) {
+        SCOPED_TRACE(testing::Message() << frame.left() << "," << frame.top() << "," << frame.right() << ","
+                                        << frame.bottom()
+                                        << (when == When::Later                ? ", on the screen later"
+                                            : when == When::LaterAfterALateSize ? ", a size reported late"
+                                                                                : ""));
+        QTemporaryDir dir;
+        const QString path = Write(dir, {280, 150, {200, 150, 306, 204}});
+        std::vector<QRect> outers;
+        for (int run = 0; run < 3; ++run) {
+            TestWindowSystem w;
+            w.OpenStored(path, frame, 0, when);
+            EXPECT_TRUE(HasTheShape(w)) << "run " << run;
+            outers.push_back(w.geometry.WindowBounds());
+            ASSERT_EQ(WriteMonitorSetFile(w.img, path), 0);
+        }
+        EXPECT_EQ(outers[0].topLeft(), QPoint(200, 150));
+        EXPECT_EQ(outers[0].width(), 306) << "the stored width stands";
+        EXPECT_EQ(outers[1], outers[0]) << Describe(outers[1]);
+        EXPECT_EQ(outers[2], outers[0]) << Describe(outers[2]);
     }
 }
 

@@ -590,8 +590,16 @@ void MonWindowGeometry::TakeFrame()
         if (Editing()) {
             ShowClient(SizingClient());
         } else if (outer && Client() + FrameSize() != *outer) {
+            // Asked of both sides, as every size the program sets: the
+            // width leads also where the frame changes the height alone (a
+            // frame as wide as the default one), which a drag of the bottom
+            // edge would let lead. Asked from the size the window has, the
+            // one its Place is laid out at, also where the window system has
+            // reported late a size the program set before.
+            MonResizeRequest q = ResizeRequest(Client() + FrameSize());
+            q.bothChange = true;
             int w = outer->width(), h = outer->height();
-            if (CanResize(w, h))
+            if (MonCanResize(q, w, h))
                 ApplyOuterSize(w, h);
         }
     }
