@@ -3,7 +3,6 @@
 #include "extmonitor/live_value_picker.h"
 #include "extmonitor/core/mon_export.h"
 #include "extmonitor/core/mon_file.h"
-#include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
 #include "platform/gui/files_by_name.h"
 #include "platform/gui/first_exposure.h"
@@ -13,7 +12,6 @@
 #include "platform/pointer.h"
 #include "platform/tcanvas.h"
 #include "platform/window_state.h"
-#include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
 #include <QFileDialog>
@@ -31,11 +29,48 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
+
+// What the geometry asks of the window system, through the widget.
+class TFormEM::WindowSystem final : public MonWindowSystem {
+public:
+    explicit WindowSystem(TFormEM &form) : form_(form) {}
+
+    QRect ClientRect() const override { return form_.geometry(); }
+    bool Shown() const override { return form_.isVisible(); }
+    bool Exposed() const override
+    {
+        const QWindow *handle = form_.windowHandle();
+        return handle && handle->isExposed();
+    }
+    QMargins FrameMargins() const override
+    {
+        const QWindow *handle = form_.windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+    bool Maximized() const override { return form_.Maximized(); }
+    QRect AvailableArea() const override { return form_.AvailableArea(); }
+    QSize LargestSize() const override { return form_.maximumSize(); }
+    void SetLargestSize(QSize size) override { form_.setMaximumSize(size); }
+    void Resize(QSize client) override { form_.resize(client); }
+    void MoveFrame(QPoint frame) override { form_.move(frame); }
+    void SetClientRect(QRect client) override { form_.setGeometry(client); }
+    void LayOut() override { form_.OnResize(); }
+    int ScrollBarExtent() const override { return form_.ScrollBarExtent(); }
+    std::optional<bool> ButtonHeld() const override { return platform::PointerButtonHeld(); }
+    bool KeyboardHeld() const override { return platform::KeyboardHeldElsewhere(form_.windowHandle()); }
+    void SettleAfter(int ms) override { form_.settleTimer_->start(ms); }
+    void TakeFrameAfter(int ms) override
+    {
+        QTimer::singleShot(ms, &form_, [this] { form_.geometry_.TakeFrame(); });
+    }
+
+private:
+    TFormEM &form_;
+};
 
 TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
-    : QWidget(parent, Qt::Window), monitor_(monitor)
+    : QWidget(parent, Qt::Window), monitor_(monitor), system_(std::make_unique<WindowSystem>(*this)),
+      geometry_(*system_)
 {
     setObjectName(QStringLiteral("FormEM"));
     setWindowTitle(QStringLiteral("External Monitor"));
@@ -70,7 +105,7 @@ TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     platform::FollowKeyboardHolds();
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
-    connect(settleTimer_, &QTimer::timeout, this, &TFormEM::SettleResize);
+    connect(settleTimer_, &QTimer::timeout, this, [this] { geometry_.Settle(); });
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerMonitor"));
@@ -89,17 +124,16 @@ void TFormEM::OnFormCreate()
     SetStayOnTopStyle(false);
     img_ = std::make_unique<TMonImg>(monitor_, this);
     img_->SetColor(tc::clBtnFace);
-    minWidth_ = 200;
-    minHeight_ = 35;
-    maxWidth_ = std::max(kMonMaxPlaceWidth, width());
-    maxHeight_ = std::max(kMonMaxPlaceHeight, height());
+    geometry_.Attach(*img_, QSize(200, 35),
+                     QSize(std::max(kMonMaxPlaceWidth, width()), std::max(kMonMaxPlaceHeight, height())));
+    const QSize largest = geometry_.MaxPlace() + QSize(0, img_->StripHeight());
     // The window manager's maximize and size hints stay within what the
     // limits allow.
-    setMaximumSize(maxWidth_, maxHeight_ + img_->StripHeight());
+    setMaximumSize(largest);
     // The picture is made at the first drawing and keeps its size: make it
     // at the largest size the window can reach, the strip below the largest
     // Place included.
-    img_->SetSize(maxWidth_, maxHeight_ + img_->StripHeight());
+    img_->SetSize(largest.width(), largest.height());
     img_->Redraw();
     img_->SetSize(width(), height());
     img_->LayoutAndScale();
@@ -109,199 +143,13 @@ void TFormEM::OnFormCreate()
 void TFormEM::OnResize()
 {
     UpdateEditView();
-    const int strip = img_->StripHeight();
-    if (Editing()) {
-        // The image holds the whole Place and the strip; the strip is as
-        // wide as the window.
-        const QSize place = editPlace_.isEmpty() ? QSize(width(), std::max(0, height() - strip)) : editPlace_;
-        img_->SetSize(place.width(), place.height() + strip);
-        const int picture = img_->Picture().isNull() ? width() : img_->PictureSize().width();
-        img_->SetStripWidth(std::min(width(), picture));
-    } else {
-        img_->SetStripWidth(0);
-        img_->SetSize(width(), height());
-    }
-    img_->LayoutAndScale();
-}
-
-bool TFormEM::OnCanResize(int &w, int &h)
-{
-    return CanResizeFrom(SizingClient() + FrameSize(), w, h);
-}
-
-bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
-{
-    MonResizeRequest q = ResizeRequest(current);
-    // Dragging the top or bottom edge changes the height alone: the height
-    // then leads.
-    q.heightLeads = w == q.currentWidth && h != q.currentHeight;
-    q.bothChange = w != q.currentWidth && h != q.currentHeight;
-    return MonCanResize(q, w, h);
-}
-
-MonResizeRequest TFormEM::ResizeRequest(QSize current) const
-{
-    const TMonImg &img = *img_;
-    MonResizeRequest q;
-    q.mode = img.Mode();
-    q.currentWidth = current.width();
-    q.currentHeight = current.height();
-    q.lastWidth = lastWidth_;
-    q.lastHeight = lastHeight_;
-    q.placeWidth = img.Place().Width();
-    q.placeHeight = img.Place().Height();
-    q.imageWidth = img.Width();
-    q.imageHeight = img.Height();
-    q.origWidth = img.Place().origWidth();
-    q.origHeight = img.Place().origHeight();
-    q.minWidth = minWidth_;
-    q.minHeight = minHeight_;
-    q.maxWidth = maxWidth_;
-    q.maxHeight = maxHeight_;
-    q.stripHeight = img.StripHeight();
-    const QSize room = PlaceRoom();
-    q.roomWidth = room.width();
-    q.roomHeight = room.height();
-    for (const CMyComponent *item : img.Place().items()) {
-        q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
-        q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
-    }
-    return q;
-}
-
-void TFormEM::SettleResize()
-{
-    if (!settling_)
-        return;
-    if (Maximized() || img_->Mode() != MonMode::ReadOnly || !isVisible()) {
-        settling_.reset();
-        return;
-    }
-    const QRect now = WindowBounds();
-    const MonSettleDecision d = MonSettleResize(*settling_, now, platform::PointerButtonHeld(),
-                                                 platform::KeyboardHeldElsewhere(windowHandle()));
-    switch (d.step) {
-    case MonSettleStep::Wait:
-        settleTimer_->start(d.delayMs);
-        return;
-    case MonSettleStep::Done:
-        settling_.reset();
-        KeepFrameInArea();
-        return;
-    case MonSettleStep::GiveUp:
-        settling_.reset();
-        return;
-    case MonSettleStep::Answer:
-        break;
-    }
-    ++settling_->answers;
-    settling_->answered = d.answer.size();
-    if (d.answer.size() != now.size()) {
-        const QSize frame = FrameSize();
-        fixingSize_ = true;
-        ShowClient(QSize(std::max(1, d.answer.width() - frame.width()),
-                         std::max(1, d.answer.height() - frame.height())));
-        fixingSize_ = false;
-    }
-    if (d.answer.topLeft() != now.topLeft())
-        MoveFrameTo(d.answer.topLeft());
-    // Looked at again a while later: taken, the frame is brought onto the
-    // work area; not taken, asked again.
-    settleTimer_->start(d.delayMs);
-}
-
-bool TFormEM::ResizeSettling() const
-{
-    return settling_.has_value();
-}
-
-void TFormEM::ApplyOuterSize(int w, int h)
-{
-    const QSize frame = FrameSize();
-    ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
-}
-
-void TFormEM::ShowClient(QSize client)
-{
-    // A size the program gives the window ends the answer to a resize it
-    // did not make.
-    if (!fixingSize_)
-        settling_.reset();
-    QSize shown = client;
-    if (Editing()) {
-        editPlace_ = QSize(client.width(), std::max(0, client.height() - img_->StripHeight()));
-        shown = EditWindowFor(editPlace_);
-    }
-    expectedSize_ = shown;
-    if (size() != shown)
-        ResizeClient(shown);
-    OnResize();
-}
-
-void TFormEM::ResizeClient(QSize client)
-{
-    // The program's sizes have passed the limits: the largest size that
-    // read-only mode tells the window manager must not cut them.
-    const QSize limits = QSize(maxWidth_, maxHeight_ + img_->StripHeight()).expandedTo(client);
-    if (client.width() > maximumWidth() || client.height() > maximumHeight())
-        setMaximumSize(limits);
-    if (requestedSizes_.size() >= 4)
-        requestedSizes_.erase(requestedSizes_.begin());
-    requestedSizes_.push_back(client);
-    resize(client);
-    RefreshSizeHints();
-}
-
-void TFormEM::RefreshSizeHints()
-{
-    // Maximized, the window is the window manager's to size: told another
-    // largest size, it would size the window again or take a size the
-    // program sets as the one to restore.
-    if (Maximized())
-        return;
-    const TMonImg &img = *img_;
-    const int strip = img.StripHeight();
-    QSize largest(maxWidth_, maxHeight_ + strip);
-    if (Editing())
-        largest = EditWindowFor(QSize(maxWidth_, maxHeight_));
-    if (img.Mode() == MonMode::ReadOnly) {
-        // A window manager's maximize then gives the largest window of the
-        // layout's shape on the screen, and a drag stops there.
-        const QSize room = PlaceRoom();
-        QSize place(maxWidth_, maxHeight_);
-        if (img.Place().origWidth() >= 1 && img.Place().origHeight() >= 1)
-            place = MonLargestShape({img.Place().origWidth(), img.Place().origHeight()}, place, room);
-        else if (!room.isEmpty())
-            place = place.boundedTo(room);
-        largest = QSize(std::max(place.width(), minWidth_), std::max(place.height(), minHeight_) + strip);
-    }
-    // Told, the size would cut the window as it is: it never goes below it.
-    largest = largest.expandedTo(size());
-    if (maximumSize() != largest)
-        setMaximumSize(largest);
+    geometry_.LayOutImage();
 }
 
 QRect TFormEM::AvailableArea() const
 {
     const QScreen *s = screen();
     return s ? s->availableGeometry() : QRect();
-}
-
-QSize TFormEM::ClientRoom() const
-{
-    const QRect area = AvailableArea();
-    if (area.isEmpty())
-        return {};
-    const QSize frame = FrameSize();
-    return QSize(std::max(1, area.width() - frame.width()), std::max(1, area.height() - frame.height()));
-}
-
-QSize TFormEM::PlaceRoom() const
-{
-    const QSize room = ClientRoom();
-    if (room.isEmpty())
-        return {};
-    return QSize(room.width(), std::max(1, room.height() - img_->StripHeight()));
 }
 
 bool TFormEM::Maximized() const
@@ -312,70 +160,29 @@ bool TFormEM::Maximized() const
 
 // ---- edit mode's view ----
 
-bool TFormEM::Editing() const
-{
-    return img_ && (img_->Mode() == MonMode::Edit || img_->Mode() == MonMode::Resizing);
-}
-
-QSize TFormEM::SizingClient() const
-{
-    if (Editing() && !editPlace_.isEmpty())
-        return QSize(editPlace_.width(), editPlace_.height() + img_->StripHeight());
-    // A size the program set before, reported late: the window is about to
-    // have the one set last.
-    if (expectedSize_.isValid() && size() != expectedSize_ &&
-        std::find(requestedSizes_.begin(), requestedSizes_.end(), size()) != requestedSizes_.end())
-        return expectedSize_;
-    return size();
-}
-
 int TFormEM::ScrollBarExtent() const
 {
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vBar_);
 }
 
-QSize TFormEM::EditWindowFor(QSize place) const
-{
-    const QSize whole(place.width(), place.height() + img_->StripHeight());
-    const QSize room = ClientRoom();
-    if (room.isEmpty())
-        return whole;
-    const int b = ScrollBarExtent();
-    bool across = false, down = false;
-    for (int i = 0; i < 2; ++i) {
-        down = whole.height() + (across ? b : 0) > room.height();
-        across = whole.width() + (down ? b : 0) > room.width();
-    }
-    return QSize(std::min(whole.width() + (down ? b : 0), room.width()),
-                 std::min(whole.height() + (across ? b : 0), room.height()));
-}
-
 void TFormEM::UpdateEditView()
 {
-    const int strip = img_->StripHeight();
-    bool across = false, down = false;
-    if (Editing() && !editPlace_.isEmpty()) {
-        const int b = ScrollBarExtent();
-        for (int i = 0; i < 2; ++i) {
-            down = editPlace_.height() > height() - strip - (across ? b : 0);
-            across = editPlace_.width() > width() - (down ? b : 0);
-        }
-        const int shownWidth = std::max(1, width() - (down ? b : 0));
-        const int shownHeight = std::max(1, height() - strip - (across ? b : 0));
-        if (down) {
-            vBar_->setGeometry(width() - b, 0, b, shownHeight);
-            vBar_->setPageStep(shownHeight);
-            vBar_->setRange(0, editPlace_.height() - shownHeight);
-        }
-        if (across) {
-            hBar_->setGeometry(0, shownHeight, shownWidth, b);
-            hBar_->setPageStep(shownWidth);
-            hBar_->setRange(0, editPlace_.width() - shownWidth);
-        }
+    const MonEditView view = geometry_.EditView();
+    const QSize place = geometry_.EditPlace();
+    const int b = ScrollBarExtent();
+    if (view.down) {
+        vBar_->setGeometry(width() - b, 0, b, view.shownHeight);
+        vBar_->setPageStep(view.shownHeight);
+        vBar_->setRange(0, place.height() - view.shownHeight);
     }
-    hBar_->setVisible(across);
-    vBar_->setVisible(down);
-    scroll_ = QPoint(across ? hBar_->value() : 0, down ? vBar_->value() : 0);
+    if (view.across) {
+        hBar_->setGeometry(0, view.shownHeight, view.shownWidth, b);
+        hBar_->setPageStep(view.shownWidth);
+        hBar_->setRange(0, place.width() - view.shownWidth);
+    }
+    hBar_->setVisible(view.across);
+    vBar_->setVisible(view.down);
+    scroll_ = QPoint(view.across ? hBar_->value() : 0, view.down ? vBar_->value() : 0);
 }
 
 QPoint TFormEM::ToImage(QPoint p) const
@@ -397,34 +204,6 @@ QPoint TFormEM::ToImage(QPoint p) const
         q.y() > img_->Height() - strip)
         return {-1, -1};
     return q;
-}
-
-void TFormEM::RestoreReadOnlySize()
-{
-    const QSize before = std::exchange(readOnlySize_, QSize());
-    if (!before.isEmpty() && !Maximized() && before != size()) {
-        const QSize frame = FrameSize();
-        ApplyOuterSize(before.width() + frame.width(), before.height() + frame.height());
-    } else {
-        OnResize();
-    }
-    HoldLayoutShape();
-}
-
-void TFormEM::KeepFrameInArea()
-{
-    // A maximized window is the window manager's to place; while it is
-    // being maximized its place is not known yet.
-    if (Maximized())
-        return;
-    const QRect area = AvailableArea();
-    const QRect outer = WindowBounds();
-    if (area.isEmpty() || area.contains(outer))
-        return;
-    QRect placed = outer;
-    PlaceRectOnDisplays(placed, {area});
-    if (placed.topLeft() != outer.topLeft())
-        MoveFrameTo(placed.topLeft());
 }
 
 void TFormEM::OnKeyDown(int key)
@@ -460,11 +239,7 @@ void TFormEM::OnTimer()
 {
     TMonImg &img = *img_;
     wheelTaken_ = 0;
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        const QSize outer = SizingClient() + FrameSize();
-        lastWidth_ = outer.width();
-        lastHeight_ = outer.height();
-    }
+    geometry_.Tick(QGuiApplication::mouseButtons() & Qt::LeftButton);
     img.UpdateShiftCtrl();
     if (img.Pin()->state() && stayOnTop_ == 0) {
         stayOnTop_ = 1;
@@ -476,13 +251,13 @@ void TFormEM::OnTimer()
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
     if (img.EditButton()->state() && img.Mode() == MonMode::ReadOnly)
-        SetMonitorEditMode(this, 1);
+        SetMonitorEditMode(1);
     else if (!img.EditButton()->state() && img.Mode() == MonMode::Edit)
-        SetMonitorEditMode(this, 0);
+        SetMonitorEditMode(0);
     img.DrawDirty();
     UpdateCaption();
     // Follows the mode and the screen the window is on.
-    RefreshSizeHints();
+    geometry_.RefreshSizeHints();
 }
 
 void TFormEM::UpdateCaption()
@@ -494,29 +269,9 @@ void TFormEM::UpdateCaption()
     }
 }
 
-void SetMonitorEditMode(TFormEM *form, int on)
+void TFormEM::SetMonitorEditMode(int on)
 {
-    if (!form)
-        return;
-    TMonImg &img = form->Img();
-    const bool leaving = !on && img.Mode() == MonMode::Edit;
-    // The size to give back when edit mode ends: the one the user saw in
-    // read-only mode. A layout opened straight in edit mode (the empty one)
-    // had none: the window then keeps the size it is edited at.
-    if (on && img.Mode() == MonMode::ReadOnly)
-        form->readOnlySize_ = form->size();
-    img.SetEditMode(on);
-    if (on) {
-        // The window the Place's size gives stays on the available area.
-        form->KeepFrameInArea();
-    } else {
-        form->editPlace_ = QSize();
-        if (leaving)
-            form->RestoreReadOnlySize();
-        else if (QSize(img.Width(), img.Height()) != form->size())
-            form->OnResize();
-    }
-    form->RefreshSizeHints();
+    geometry_.SetEditMode(on);
 }
 
 // ---- commands ----
@@ -561,6 +316,25 @@ void TFormEM::RunCommand(MonCommand command)
         ShowItemProperties();
         break;
     }
+}
+
+void TFormEM::LoadMonitorSetCommand()
+{
+    // Read as the opening reads a layout: the window's resize steps then
+    // leave the file's reference size alone whatever mode the popup was in.
+    // The command keeps that mode.
+    TMonImg &img = *img_;
+    const MonMode saved = img.Mode();
+    img.SetMode(MonMode::Loading);
+    LoadMonitorSet(img);
+    if (img.LoadResult() != 0) {
+        img.SetMode(saved);
+        return;
+    }
+    if (saved == MonMode::Edit)
+        ShowLoadedLayoutForEditing(*this);
+    else
+        ShowLoadedLayout(*this);
 }
 
 void TFormEM::BuildPopupMenu()
@@ -636,137 +410,32 @@ void TFormEM::StoreSource()
 
 QRect TFormEM::WindowBounds() const
 {
-    // The client area and the frame around it, as the window system has
-    // them now (hidden, or between two frames, the frame as last seen);
-    // before the frame is known, the default frame at the place the program
-    // gave it.
-    if (frameKnown_) {
-        if (const QWindow *handle = windowHandle(); handle && handle->isExposed()) {
-            const QMargins margins = handle->frameMargins();
-            if (!margins.isNull())
-                frame_ = margins;
-        }
-        const QRect outer = geometry().marginsAdded(frame_);
-        // Moved by the program, the window is where it was put, before the
-        // window system says so.
-        return movedFrame_ ? QRect(*movedFrame_, outer.size()) : outer;
-    }
-    return QRect(wantedFrame_.value_or(geometry().topLeft()),
-                 size() + QSize(kMonDefaultFrameWidth, kMonDefaultFrameHeight));
-}
-
-QSize TFormEM::FrameSize() const
-{
-    return WindowBounds().size() - size();
-}
-
-void TFormEM::MoveFrameTo(QPoint p)
-{
-    const QWindow *handle = windowHandle();
-    if (!frameKnown_) {
-        // Where the frame will be is known only once it is there: the place
-        // is set again then (TakeFrame).
-        wantedFrame_ = p;
-        move(p);
-    } else if (handle && handle->isExposed()) {
-        // The client area where the frame puts it (the frame a window moved
-        // by its frame's corner is taken to have may be one the window
-        // system told while it was still framing the window).
-        setGeometry(QRect(p + QPoint(frame_.left(), frame_.top()), size()));
-        // Until the window system reports the place.
-        if (movedFrames_.size() >= 4)
-            movedFrames_.erase(movedFrames_.begin());
-        movedFrames_.push_back(p);
-        movedFrame_ = p;
-    } else {
-        // Hidden: the client area where the frame as last seen puts it.
-        movedFrame_.reset();
-        movedFrames_.clear();
-        setGeometry(QRect(p + QPoint(frame_.left(), frame_.top()), size()));
-    }
-}
-
-void TFormEM::TakeFrame()
-{
-    const QWindow *handle = windowHandle();
-    if (frameKnown_ || !handle || !handle->isExposed())
-        return;
-    // A window manager may frame the window a moment after it is first on
-    // the screen: the frame is waited for a while; none then is the frame
-    // of an undecorated window.
-    const QMargins margins = handle->frameMargins();
-    if (margins.isNull() && frameWaits_ < kFrameWaits) {
-        ++frameWaits_;
-        QTimer::singleShot(kFrameWaitMs, this, [this] { TakeFrame(); });
-        return;
-    }
-    const std::optional<QPoint> wanted = std::exchange(wantedFrame_, std::nullopt);
-    const std::optional<QSize> outer = std::exchange(wantedOuter_, std::nullopt);
-    const QSize defaultFrame(kMonDefaultFrameWidth, kMonDefaultFrameHeight);
-    // The bounds as the program set them, with the default frame.
-    const QRect before(wanted.value_or(geometry().topLeft()), size() + defaultFrame);
-    frameKnown_ = true;
-    frame_ = margins;
-    const bool otherFrame = FrameSize() != defaultFrame;
-    // A frame other than the default one: the outer size set before stands
-    // (read-only, in the layout's shape); edit mode keeps the Place's size
-    // and fits the window to the room this frame leaves.
-    if (otherFrame && !Maximized()) {
-        if (Editing()) {
-            ShowClient(SizingClient());
-        } else if (outer && size() + FrameSize() != *outer) {
-            int w = outer->width(), h = outer->height();
-            if (OnCanResize(w, h))
-                ApplyOuterSize(w, h);
-        }
-    }
-    if (wanted && WindowBounds().topLeft() != *wanted)
-        MoveFrameTo(*wanted);
-    // A window that was on the available area with the default frame stays
-    // there with this one.
-    if (otherFrame && AvailableArea().contains(before))
-        KeepFrameInArea();
+    return geometry_.WindowBounds();
 }
 
 void TFormEM::SetWindowLeft(int left)
 {
-    MoveFrameTo(QPoint(left, WindowBounds().y()));
+    geometry_.SetWindowLeft(left);
 }
 
 void TFormEM::SetWindowTop(int top)
 {
-    MoveFrameTo(QPoint(WindowBounds().x(), top));
+    geometry_.SetWindowTop(top);
 }
 
-// An outer size that changes the window before its frame is known is set
-// again with the frame (TakeFrame); the size it has already is no outer
-// size asked for.
 void TFormEM::SetWindowWidth(int w)
 {
-    const QSize outer = SizingClient() + FrameSize();
-    int h = outer.height();
-    if (OnCanResize(w, h))
-        ApplyOuterSize(w, h);
-    if (!frameKnown_ && w != outer.width())
-        wantedOuter_ = size() + FrameSize();
+    geometry_.SetWindowWidth(w);
 }
 
 void TFormEM::SetWindowHeight(int h)
 {
-    const QSize outer = SizingClient() + FrameSize();
-    int w = outer.width();
-    if (OnCanResize(w, h))
-        ApplyOuterSize(w, h);
-    if (!frameKnown_ && h != outer.height())
-        wantedOuter_ = size() + FrameSize();
+    geometry_.SetWindowHeight(h);
 }
 
 void TFormEM::SetWindowSize(int w, int h)
 {
-    const QSize frame = FrameSize();
-    SetClientSize(w - frame.width(), h - frame.height());
-    if (!frameKnown_)
-        wantedOuter_ = size() + frame;
+    geometry_.SetWindowSize(w, h);
 }
 
 QSize TFormEM::ClientSize() const
@@ -776,45 +445,12 @@ QSize TFormEM::ClientSize() const
 
 QSize TFormEM::MaxPlaceSize() const
 {
-    return {maxWidth_, maxHeight_};
-}
-
-void TFormEM::HoldLayoutShape()
-{
-    const TMonImg &img = *img_;
-    // Maximized, the layout is drawn in its shape inside the window.
-    if (img.Mode() != MonMode::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1 ||
-        Maximized())
-        return;
-    const QSize place(img.Place().Width(), img.Place().Height());
-    QSize limit = MaxPlaceSize();
-    if (const QSize room = PlaceRoom(); !room.isEmpty())
-        limit = limit.boundedTo(room);
-    const QSize shaped = MonLayoutShape(place, {img.Place().origWidth(), img.Place().origHeight()}, limit);
-    // A window within a pixel of the shape (the rounding of a size stored
-    // scaled) keeps its size.
-    if (std::abs(shaped.width() - place.width()) > 1 || std::abs(shaped.height() - place.height()) > 1) {
-        // The shape is the limits' answer already: applied as it is.
-        const QSize frame = FrameSize();
-        ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
-                       std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
-    }
-    KeepFrameInArea();
+    return geometry_.MaxPlace();
 }
 
 void TFormEM::SetClientSize(int w, int h)
 {
-    // A client size stands as it is, whatever frame the window gets.
-    wantedOuter_.reset();
-    // A reference size from a damaged layout must not make a window larger
-    // than the Place may ever be.
-    w = std::clamp(w, 1, maxWidth_);
-    h = std::clamp(h, 1, maxHeight_ + img_->StripHeight());
-    const QSize frame = FrameSize();
-    int ow = w + frame.width();
-    int oh = h + frame.height();
-    if (OnCanResize(ow, oh))
-        ApplyOuterSize(ow, oh);
+    geometry_.SetClientSize(w, h);
 }
 
 void TFormEM::RunResize()
@@ -963,74 +599,13 @@ void TFormEM::paintEvent(QPaintEvent *)
 void TFormEM::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    // A resize that moves the window is reported before its move: where the
-    // window was before it is known until then.
-    clientPos_ = geometry().topLeft();
-    if (!movedFrame_ || !event->spontaneous())
-        return;
-    // The place the program set last is reached; one it set before is
-    // reported late; any other the window manager or the user chose.
-    const QPoint frame = geometry().topLeft() - QPoint(frame_.left(), frame_.top());
-    if (frame == *movedFrame_ ||
-        std::find(movedFrames_.begin(), movedFrames_.end(), frame) == movedFrames_.end()) {
-        movedFrame_.reset();
-        movedFrames_.clear();
-    }
+    geometry_.Moved(event->spontaneous());
 }
 
 void TFormEM::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A size the user asked for passes the limits first; sizes the program
-    // set have passed them already.
-    // The window system reports each size the program set, late: one the
-    // program has set again since is no size the user asked for.
-    bool echo = false;
-    if (event->spontaneous()) {
-        echo = std::find(requestedSizes_.begin(), requestedSizes_.end(), size()) != requestedSizes_.end();
-        if (size() == expectedSize_)
-            requestedSizes_.clear();
-    }
-    // Maximized (or full screen) the window is the window manager's to size:
-    // the layout is drawn inside it (in read-only mode in its shape), and the
-    // window manager restores the size it had.
-    if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
-        event->oldSize().isValid()) {
-        const QSize frame = FrameSize();
-        // Read-only, a size the program did not set (the user drags the
-        // frame with the mouse or resizes the window by keys, another
-        // program asks for one): while it is being resized the window
-        // manager sizes the window and takes no other size, so the layout
-        // is drawn in its shape inside the window, and the window is given
-        // the shape once, when the sizes have stopped changing and no button
-        // is held (SettleResize).
-        if (img_->Mode() == MonMode::ReadOnly) {
-            if (!settling_) {
-                const QPoint frameTopLeft = clientPos_ - QPoint(frame_.left(), frame_.top());
-                MonResizeSettle settle;
-                settle.from = QRect(frameTopLeft, event->oldSize() + frame);
-                settle.before = ResizeRequest(event->oldSize() + frame);
-                settling_ = settle;
-            }
-            settleTimer_->start(MonSettleDelay(settling_->answers, platform::PointerButtonHeld().has_value()));
-            OnResize();
-            return;
-        }
-        // In edit mode the window may show only a part of its Place: the
-        // window's change is asked of the Place.
-        const QSize shown = Editing() ? SizingClient() : event->oldSize();
-        const QSize asked = shown + (size() - event->oldSize());
-        const QSize before = shown + frame;
-        int w = asked.width() + frame.width();
-        int h = asked.height() + frame.height();
-        if (!CanResizeFrom(before, w, h)) {
-            w = before.width();
-            h = before.height();
-        }
-        fixingSize_ = true;
-        ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
-        fixingSize_ = false;
-    }
+    geometry_.Resized(event->oldSize(), event->spontaneous());
     OnResize();
 }
 
@@ -1120,12 +695,12 @@ void TFormEM::showEvent(QShowEvent *event)
     // and the caption follows the link before the window is painted; then
     // the timer takes over again.
     QWidget::showEvent(event);
-    clientPos_ = geometry().topLeft();
-    if (!frameKnown_ && !watchingExposure_) {
+    geometry_.Shown();
+    if (!geometry_.FrameKnown() && !watchingExposure_) {
         watchingExposure_ = true;
         platform::RunWhenFirstExposed(this, [this] {
             watchingExposure_ = false;
-            TakeFrame();
+            geometry_.TakeFrame();
         });
     }
     img_->DrawDirty();
@@ -1139,192 +714,11 @@ void TFormEM::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     timer_->stop();
     settleTimer_->stop();
-    settling_.reset();
+    geometry_.Hidden();
 }
 
 bool TFormEM::focusNextPrevChild(bool)
 {
     // Tab moves the focus between the layout's items, not between widgets.
     return false;
-}
-
-// ---- opening ----
-
-std::vector<QRect> DisplayBounds()
-{
-    std::vector<QRect> out;
-    for (QScreen *s : QGuiApplication::screens())
-        out.push_back(s->geometry());
-    return out;
-}
-
-void PlaceRectOnScreen(QWidget *, QRect &rect)
-{
-    PlaceRectOnDisplays(rect, DisplayBounds());
-}
-
-namespace {
-
-void ApplyBounds(QWidget &w, const QRect &r)
-{
-    if (auto *em = qobject_cast<TFormEM *>(&w)) {
-        em->SetWindowLeft(r.x());
-        em->SetWindowWidth(r.width());
-        em->SetWindowTop(r.y());
-        em->SetWindowHeight(r.height());
-        return;
-    }
-    const QRect outer = w.frameGeometry();
-    const QSize frame = outer.size() - w.size();
-    w.move(r.x(), outer.y());
-    w.resize(std::max(1, r.width() - frame.width()), w.height());
-    w.move(w.frameGeometry().x(), r.y());
-    w.resize(w.width(), std::max(1, r.height() - frame.height()));
-}
-
-// The window's bounds, frame included as far as it is known, moved onto a
-// display: its place, and the size the program's sizing counts with (a size
-// reported late is not taken for the window's).
-void PlaceOnScreen(TFormEM &form)
-{
-    QRect r(form.WindowBounds().topLeft(), form.SizingClient() + form.FrameSize());
-    PlaceRectOnScreen(&form, r);
-    ApplyBounds(form, r);
-}
-
-void PlaceAndShow(TFormEM &form)
-{
-    PlaceOnScreen(form);
-    const QWindow *handle = form.windowHandle();
-    const bool exposed = handle && handle->isExposed();
-    form.show();
-    // Shown again while it is on the screen, it comes to the front as a
-    // first showing does.
-    form.raise();
-    form.activateWindow();
-    // Where the window is on the screen at once, its frame is known now.
-    form.TakeFrame();
-    // The window's frame is known only once it is shown: place the bounds
-    // it has now, frame included, once more; and, where a window manager
-    // frames the window only after this, once more when it is on the screen
-    // and its frame is known.
-    PlaceOnScreen(form);
-    if (!exposed)
-        platform::RunWhenFirstExposed(&form, [&form] {
-            form.TakeFrame();
-            PlaceOnScreen(form);
-        });
-}
-
-// A layout just read: placed on a display while it still loads, shown, and
-// in read-only mode scaled to the window at once (the read left the scale as
-// it was).
-void ShowLoadedLayout(TFormEM &form)
-{
-    PlaceAndShow(form);
-    SetMonitorEditMode(&form, 0);
-    form.HoldLayoutShape();
-    form.show();
-    form.RunResize();
-}
-
-// A layout just read in edit mode: placed while it still loads (so that
-// placing changes no reference size), then edited at its own size, its frame
-// on the screen.
-void ShowLoadedLayoutForEditing(TFormEM &form)
-{
-    PlaceAndShow(form);
-    SetMonitorEditMode(&form, 1);
-    form.KeepFrameInArea();
-    form.show();
-    form.RunResize();
-}
-
-} // namespace
-
-void TFormEM::LoadMonitorSetCommand()
-{
-    // Read as the opening reads a layout: the window's resize steps then
-    // leave the file's reference size alone whatever mode the popup was in.
-    // The command keeps that mode.
-    TMonImg &img = *img_;
-    const MonMode saved = img.Mode();
-    img.SetMode(MonMode::Loading);
-    LoadMonitorSet(img);
-    if (img.LoadResult() != 0) {
-        img.SetMode(saved);
-        return;
-    }
-    if (saved == MonMode::Edit)
-        ShowLoadedLayoutForEditing(*this);
-    else
-        ShowLoadedLayout(*this);
-}
-
-void FitFormToScreen(QWidget *form)
-{
-    if (form == nullptr)
-        return;
-    QRect r = form->frameGeometry();
-    PlaceRectOnScreen(form, r);
-    ApplyBounds(*form, r);
-}
-
-void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
-{
-    TMonImg &img = form.Img();
-    ctx.ExtMonVisible = 0;
-    form.SetLinkLabel(ctx.LabelSpojeniVisible);
-    img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
-    if (mode < 0) { // a built-in layout
-        const MonMode saved = img.Mode();
-        img.SetMode(MonMode::Loading);
-        if (LoadBuiltInMonitorSet(img, -mode) == 0) {
-            img.SetMode(saved);
-            return;
-        }
-        ctx.MonitorLayoutLoaded = 1;
-        // The empty layout is edited: the window takes the size it is
-        // edited at before it is placed and shown, so that the window
-        // manager frames it at its place and size at once (a window sized
-        // while it is being framed may have its client area put where its
-        // frame belongs).
-        const bool edit = mode == MonOpenEmptyLayout;
-        if (edit)
-            SetMonitorEditMode(&form, 1);
-        PlaceAndShow(form);
-        if (!edit)
-            SetMonitorEditMode(&form, 0);
-        form.show();
-        img.Redraw();
-    } else if (mode == MonOpenLastLayout) {
-        if (ctx.MonitorLayoutLoaded == 0) {
-            img.SetMode(MonMode::Loading);
-            // A missing last layout is not an error: the window opens with
-            // what the Place holds. A damaged one is reported and kept.
-            ReadLastMonitorLayout(img, ctx.MonitorIniPath);
-            ctx.MonitorLayoutLoaded = 1;
-            if (ctx.EnableMenuMonitorStore)
-                ctx.EnableMenuMonitorStore();
-            // Placed while the layout still loads, so that the aspect the
-            // read-only mode holds does not take a window cut to the display
-            // back beyond it.
-            ShowLoadedLayout(form);
-        } else {
-            PlaceAndShow(form);
-            form.show();
-        }
-    } else if (mode == MonOpenLoadDialog) {
-        const MonMode saved = img.Mode();
-        img.SetMode(MonMode::Loading);
-        LoadMonitorSet(img);
-        if (img.LoadResult() != 0) {
-            img.SetMode(saved);
-            return;
-        }
-        ctx.MonitorLayoutLoaded = 1;
-        if (ctx.EnableMenuMonitorStore)
-            ctx.EnableMenuMonitorStore();
-        ShowLoadedLayout(form);
-    }
 }

@@ -465,6 +465,24 @@ TFormHlav::~TFormHlav()
 
 void FormHlavPrivate::FormCreate()
 {
+    BuildPagesAndPlaceWindow();
+    // The whole start-up is the program's own work: what it sets, selects
+    // and fills commits nothing, flags no block and records no undo step.
+    std::optional<UpdatingGuard> startingUp;
+    startingUp.emplace(*Pages);
+    ConnectPageMenus();
+    MakeDefaultSetAndStatusTexts();
+    const int storedPage = ReadStoredSettings();
+    ApplyFixedDefaultsAndLanguage();
+    OpenPortAndLoaderSocket();
+    ShowStartState(storedPage);
+    InstallWindowWideHooks();
+    startingUp.reset();
+    FormCreated = true;
+}
+
+void FormHlavPrivate::BuildPagesAndPlaceWindow()
+{
     // The application's hints into status panel 0.
     if (!Controls.Hints)
         Controls.Hints = new HintRoute(&q, [this](const QString &hint) { Controls.StatusBar1->OnHint(hint); });
@@ -486,10 +504,10 @@ void FormHlavPrivate::FormCreate()
         const QRect s = screen->geometry();
         q.move(s.x() + (s.width() - q.width()) / 2, s.y() + (s.height() - q.height()) / 2);
     }
-    // The whole start-up is the program's own work: what it sets, selects
-    // and fills commits nothing, flags no block and records no undo step.
-    std::optional<UpdatingGuard> startingUp;
-    startingUp.emplace(*Pages);
+}
+
+void FormHlavPrivate::ConnectPageMenus()
+{
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
         page->SetMenuLadeniOnChecked([this](bool on) { Menus.Action(MainMenus::Item::MenuLadeniOn)->setChecked(on); });
@@ -505,6 +523,10 @@ void FormHlavPrivate::FormCreate()
             auto c = FileContext();
             MenuNewClick(c);
         });
+}
+
+void FormHlavPrivate::MakeDefaultSetAndStatusTexts()
+{
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
     Params.Image.SetByte(AdrbBikeCode, 0);
@@ -520,7 +542,10 @@ void FormHlavPrivate::FormCreate()
     }
 
     DefaultFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
+}
 
+int FormHlavPrivate::ReadStoredSettings()
+{
     // The settings, the recent files and the last parameter image. Read twice,
     // as start-up always has: the second run reads the same values over the
     // window and set the first run placed and filled, and changes nothing.
@@ -535,7 +560,11 @@ void FormHlavPrivate::FormCreate()
     FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
     if (Pages)
         Pages->PageControl1Change();
+    return storedPage;
+}
 
+void FormHlavPrivate::ApplyFixedDefaultsAndLanguage()
+{
     // The progress gauge counts blocks 0 to 13 (the Bike page's memo keeps
     // itself within 79 characters).
     Comms.Link.Display.Maximum = 14;
@@ -558,7 +587,10 @@ void FormHlavPrivate::FormCreate()
     ApplyLanguage();
     ImageToRecord(Params);
     History.Reset(UndoCtx);
+}
 
+void FormHlavPrivate::OpenPortAndLoaderSocket()
+{
     // The port. A box about a port that cannot be opened (and one about a
     // settings file that could not be read) waits for the event loop: shown
     // here, its own event loop would run the main loop's first ticks before
@@ -597,7 +629,10 @@ void FormHlavPrivate::FormCreate()
         if (!boxes.empty())
             QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
     }
+}
 
+void FormHlavPrivate::ShowStartState(int storedPage)
+{
     ApplyLanguage();
     RefreshPages();
     Comms.Link.Display.LabelVisible = false;
@@ -626,15 +661,16 @@ void FormHlavPrivate::FormCreate()
     if (Pages)
         UpdateTestButtons(*Pages);
     UpdateControls();
+}
 
+void FormHlavPrivate::InstallWindowWideHooks()
+{
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
     platform::FitFileDialogColumns();
     // No dialog's file list opens a listed file.
     platform::ListFilesByNameInEveryDialog();
-    startingUp.reset();
-    FormCreated = true;
 }
 
 void FormHlavPrivate::ApplyLanguage()

@@ -161,6 +161,22 @@ struct FormHlavPrivate : MainState {
     // The window's start-up and shut-down (see TFormHlav).
     void FormCreate();
     bool FormClose();
+    // The start-up's steps, in FormCreate's order: the hints, the COM menu,
+    // the pages and the window's size and place; the menus that follow the
+    // pages; the default set, the version line and the status text; the
+    // settings and the recent files (the page stored at close); the bike's
+    // fixed defaults, the language of the arguments, the validated set and
+    // the undo history; the loader's socket and the port; the captions, the
+    // labels shown, the diagnostic mode, the stored page and the controls'
+    // states; the application-wide event filter and file dialog hooks.
+    void BuildPagesAndPlaceWindow();
+    void ConnectPageMenus();
+    void MakeDefaultSetAndStatusTexts();
+    int ReadStoredSettings();
+    void ApplyFixedDefaultsAndLanguage();
+    void OpenPortAndLoaderSocket();
+    void ShowStartState(int storedPage);
+    void InstallWindowWideHooks();
     // The close may go on now. While the unit is being programmed, or holds
     // only part of the set shown, it asks first (and goes on or stays by
     // the answer); a close with nothing pending goes on at once.

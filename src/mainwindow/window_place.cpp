@@ -1,6 +1,6 @@
 #include "mainwindow/window_place.h"
 
-#include "extmonitor/core/mon_window_img.h"
+#include "extmonitor/core/mon_window_geometry.h"
 #include "platform/gui/first_exposure.h"
 
 #include <QCoreApplication>

@@ -193,6 +193,44 @@ testing::AssertionResult HasTheShape(const TFormEM &form, int refWidth, int refH
                                        << form.width() << "x" << form.height();
 }
 
+// At a scale of 2 openbox's frame is as wide as the default one and lower
+// (1 + 1 across, 10 + 3 down, in the program's pixels): a set stored and
+// opened again, run after run, keeps its place and its width, the height in
+// the layout's shape, and from the second run on the bounds it has.
+void StoredSetAtAScaleOf2OnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("monitor.ini");
+    ASSERT_EQ(WriteOneValueSet(280, 150, MonitorWindowRect{200, 150, 306, 204}, ini), 0);
+    QRect outer;
+    QSize client;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        int visible = 1, loaded = 0;
+        bool linkLost = false;
+        ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, 0);
+        ASSERT_TRUE(form.isVisible());
+        Settle(form);
+        ASSERT_EQ(form.devicePixelRatio(), 2.0);
+        EXPECT_TRUE(HasTheShape(form, 280, 150));
+        if (run == 0) {
+            outer = FrameOf(form);
+            client = form.size();
+            EXPECT_EQ(outer.topLeft(), QPoint(200, 150));
+            EXPECT_EQ(outer.width(), 306);
+            EXPECT_EQ(client.width(), 304);
+        } else {
+            EXPECT_EQ(FrameOf(form), outer);
+            EXPECT_EQ(form.size(), client);
+        }
+        ASSERT_EQ(StoreLastMonitorLayout(form.Img(), ini), 0);
+    }
+}
+
 // A tall layout on a laptop's screen with a panel: maximized by the window
 // manager, and asked by another program for more than the screen has, the
 // window keeps the layout's shape with its frame above the panel; maximized,
@@ -697,7 +735,8 @@ void TwoStepFramingOnTheDisplay()
 // test that brings its own window manager), on a screen of that size with a
 // panel of that height along its bottom edge.
 void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024"), int bottomPanel = 0,
-                         testsupport::FramedDisplay::Manager manager = testsupport::FramedDisplay::Manager::Openbox)
+                         testsupport::FramedDisplay::Manager manager = testsupport::FramedDisplay::Manager::Openbox,
+                         int scale = 1)
 {
     testsupport::FramedDisplay x;
     QString whyNot;
@@ -706,6 +745,8 @@ void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024")
     QProcessEnvironment env = testsupport::ChildTestEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (scale != 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     // The X11 platform loads system libraries of its own whose leaks the
     // tests' suppression list names.
     const QString suppressions =
@@ -725,6 +766,14 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
         OpenStoreOpenOnTheDisplay();
     else
         RunOnAFramedDisplay();
+}
+
+TEST(MonWindowFramed, AtAScaleOf2AStoredSetComesBackAtItsPlaceAndWidthRunAfterRun)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        StoredSetAtAScaleOf2OnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("2560x2048"), 0, testsupport::FramedDisplay::Manager::Openbox, 2);
 }
 
 TEST(MonWindowFramed, AWindowStoredOffTheScreenComesUpWithItsFrameOnTheScreen)

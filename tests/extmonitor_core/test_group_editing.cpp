@@ -29,17 +29,14 @@ struct Editor {
     }
     void Move(int x, int y, bool shiftKey = false, bool ctrlKey = false)
     {
-        g.SetShift(shiftKey);
-        g.SetCtrl(ctrlKey);
-        g.SetMouseX(x);
-        g.SetMouseY(y);
+        g.TakeKeys(shiftKey, ctrlKey);
+        g.TakePointer(x, y);
         g.MouseMove();
     }
     void Down(int x, int y, int button = 1, bool ctrlKey = false)
     {
         Move(x, y, false, ctrlKey);
-        g.SetButton(button);
-        g.MouseDown();
+        g.Press(button);
     }
     void Up(int x, int y)
     {
@@ -54,8 +51,7 @@ struct Editor {
     }
     void Key(int key, bool shiftKey = false)
     {
-        g.SetShift(shiftKey);
-        g.SetCtrl(0);
+        g.TakeKeys(shiftKey, 0);
         g.KeyDown(key);
     }
 };
@@ -592,8 +588,7 @@ TEST(GroupInput, WheelAndDoubleClickGoToTheFocusedItemWithTheKeys)
     e.g.MouseWheel(120);
     EXPECT_TRUE(log.empty());
     e.g.SelectItem(s);
-    e.g.SetShift(1);
-    e.g.SetCtrl(1);
+    e.g.TakeKeys(1, 1);
     e.g.MouseWheel(-120);
     e.g.DblClick();
     EXPECT_EQ(log, (std::vector<std::string>{"wheel-120", "dbl"}));

@@ -203,12 +203,9 @@ TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
     // A rubber band from (50, 40) to (70, 60), drawn over empty space in
     // edit mode.
     g.SetEditMode(1);
-    g.SetButton(1);
-    g.SetMouseX(50);
-    g.SetMouseY(40);
-    g.MouseDown();
-    g.SetMouseX(70);
-    g.SetMouseY(60);
+    g.TakePointer(50, 40);
+    g.Press(1);
+    g.TakePointer(70, 60);
     g.MouseMove();
     ASSERT_EQ(g.bandActive(), 1);
     g.Draw();

@@ -174,8 +174,7 @@ TEST(HandleHitTest, HandlesByPointer)
         Place(item, 100, 100, c.w, c.h);
         item.SetNprable(c.nprable);
         item.SetRszable(c.rszable);
-        item.SetMouseX(c.x);
-        item.SetMouseY(c.y);
+        item.TakePointer(c.x, c.y);
         item.MouseMove();
         EXPECT_EQ(item.hoverHandle(), c.handle);
     }
@@ -192,8 +191,7 @@ TEST(HandleHitTest, OnlyTheFocusedItemHasAHoverHandle)
     g.Insert(b);
     g.SetFocused(a);
     for (CMyComponent *it : {static_cast<CMyComponent *>(a), static_cast<CMyComponent *>(b)}) {
-        it->SetMouseX(10);
-        it->SetMouseY(10);
+        it->TakePointer(10, 10);
         it->MouseMove();
     }
     EXPECT_EQ(a->hoverHandle(), 8);

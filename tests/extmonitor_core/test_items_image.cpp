@@ -58,15 +58,13 @@ struct Strip {
     }
     void Move(int x, int y)
     {
-        g.SetMouseX(x);
-        g.SetMouseY(y);
+        g.TakePointer(x, y);
         g.MouseMove();
     }
     void Press(int x, int y)
     {
         Move(x, y);
-        g.SetButton(1);
-        g.MouseDown();
+        g.Press(1);
     }
     void Release(int x, int y)
     {
@@ -131,7 +129,7 @@ TEST(StripButton, PressOutsideDoesNothing)
 {
     CMyButt b;
     b.SetMode(CMyButt::Toggle);
-    b.SetHot(0);
+    b.PointerLeaves();  // the pointer is not over the button
     b.MouseDown();
     EXPECT_EQ(b.Down(), 0);
     b.SetDown(1);

@@ -269,7 +269,7 @@ int CMyObj::HandleAt(int x, int y) const
 
 void CMyObj::MouseMove()
 {
-    SetHoverHandle(0);
+    PointAtHandle(0);
     if (IsFocused() && rszable())
-        SetHoverHandle(HandleAt(mouseX(), mouseY()));
+        PointAtHandle(HandleAt(mouseX(), mouseY()));
 }

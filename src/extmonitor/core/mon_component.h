@@ -192,12 +192,38 @@ public:
     int button() const { return button_; }
     int shift() const { return shift_; }
     int ctrl() const { return ctrl_; }
-    void SetHot(int v) { hot_ = v; }
-    void SetMouseX(int v) { mouseX_ = v; }
-    void SetMouseY(int v) { mouseY_ = v; }
-    void SetButton(int v) { button_ = v; }
-    void SetShift(int v) { shift_ = v; }
-    void SetCtrl(int v) { ctrl_ = v; }
+    // The Shift and Ctrl keys as the input passed on carries them.
+    void TakeKeys(int shift, int ctrl)
+    {
+        shift_ = shift;
+        ctrl_ = ctrl;
+    }
+    // The pointer is at (x, y); PointerOver: and over the item.
+    void TakePointer(int x, int y)
+    {
+        mouseX_ = x;
+        mouseY_ = y;
+    }
+    void PointerOver(int x, int y)
+    {
+        hot_ = 1;
+        TakePointer(x, y);
+    }
+    // The pointer leaves the item: an item it was over is told
+    // (MouseLeave).
+    void PointerLeaves()
+    {
+        if (!hot_)
+            return;
+        hot_ = 0;
+        MouseLeave();
+    }
+    // A press of that button (1 left, 2 right) at the pointer (MouseDown).
+    void Press(int button)
+    {
+        button_ = button;
+        MouseDown();
+    }
 
     // The group that holds the item (set by the group's Insert), the canvas
     // it draws into, the drawing scale, the dirty bits (Invalidate) and the
@@ -307,7 +333,8 @@ public:
     int DataArrived() const;
 
 protected:
-    void SetHoverHandle(int v) { hoverHandle_ = v; }
+    // The pointer is over that resize handle (0: over none).
+    void PointAtHandle(int handle) { hoverHandle_ = handle; }
 
 private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -358,7 +385,7 @@ public:
     void MouseDown() override {}
     void MouseUp() override {}
     void MouseMove() override;
-    void MouseLeave() override { SetHoverHandle(0); }
+    void MouseLeave() override { PointAtHandle(0); }
     void MouseWheel(int delta) override { (void)delta; }
     void DblClick() override {}
     void KeyDown(int key) override { (void)key; }

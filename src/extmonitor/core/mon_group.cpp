@@ -281,24 +281,17 @@ void CMyGroup::MouseMove()
 
     for (int i = int(items_.size()) - 1; i >= 0; --i) {
         CMyComponent *it = items_[size_t(i)];
-        it->SetShift(shift());
-        it->SetCtrl(ctrl());
+        it->TakeKeys(shift(), ctrl());
         const bool outside = mouseX() < it->Left() || mouseX() > it->Left() + it->Width() ||
                              mouseY() < it->Top() || mouseY() > it->Top() + it->Height();
         if (outside) {
-            if (it->hot()) {
-                it->SetHot(0);
-                it->MouseLeave();
-            }
+            it->PointerLeaves();
             if (it == focused_) {
-                it->SetMouseX(mouseX());
-                it->SetMouseY(mouseY());
+                it->TakePointer(mouseX(), mouseY());
                 it->MouseMove();
             }
         } else {
-            it->SetHot(1);
-            it->SetMouseX(mouseX());
-            it->SetMouseY(mouseY());
+            it->PointerOver(mouseX(), mouseY());
             it->MouseMove();
         }
     }
@@ -384,8 +377,7 @@ void CMyGroup::MouseDown()
         }
         return;
     }
-    focused_->SetShift(shift());
-    focused_->SetCtrl(ctrl());
+    focused_->TakeKeys(shift(), ctrl());
     if (button() == 1)
         focused_->MouseDown();
     if (button() == 1 && editMode_ && focused_)
@@ -437,8 +429,7 @@ void CMyGroup::MouseUp()
         }
     }
     if (focused_) {
-        focused_->SetShift(shift());
-        focused_->SetCtrl(ctrl());
+        focused_->TakeKeys(shift(), ctrl());
         focused_->MouseUp();
     }
 }
@@ -449,10 +440,8 @@ void CMyGroup::MouseLeave()
         CMyComponent *it = items_[size_t(i)];
         if (!it->hot())
             continue;
-        it->SetShift(shift());
-        it->SetCtrl(ctrl());
-        it->MouseLeave();
-        it->SetHot(0);
+        it->TakeKeys(shift(), ctrl());
+        it->PointerLeaves();
     }
 }
 
@@ -460,8 +449,7 @@ void CMyGroup::MouseWheel(int delta)
 {
     if (!focused_)
         return;
-    focused_->SetShift(shift());
-    focused_->SetCtrl(ctrl());
+    focused_->TakeKeys(shift(), ctrl());
     focused_->MouseWheel(delta);
 }
 
@@ -469,8 +457,7 @@ void CMyGroup::DblClick()
 {
     if (!focused_)
         return;
-    focused_->SetShift(shift());
-    focused_->SetCtrl(ctrl());
+    focused_->TakeKeys(shift(), ctrl());
     focused_->DblClick();
 }
 
@@ -518,8 +505,7 @@ void CMyGroup::KeyDown(int key)
         return;
     }
     if (focused_) {
-        focused_->SetShift(shift());
-        focused_->SetCtrl(ctrl());
+        focused_->TakeKeys(shift(), ctrl());
         focused_->KeyDown(key);
     }
 }

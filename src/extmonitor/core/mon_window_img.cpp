@@ -305,10 +305,8 @@ bool TMonImg::OverGroup(const CMyGroup &g) const
 
 void TMonImg::PrepareGroup(CMyGroup &g) const
 {
-    g.SetShift(shiftDown_);
-    g.SetCtrl(ctrlDown_);
-    g.SetMouseX(mouseX_);
-    g.SetMouseY(mouseY_);
+    g.TakeKeys(shiftDown_, ctrlDown_);
+    g.TakePointer(mouseX_, mouseY_);
 }
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
@@ -320,14 +318,10 @@ void TMonImg::RouteMouseMove()
 {
     for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
-        if (!OverGroup(*g)) {
-            if (g->hot()) {
-                g->SetHot(0);
-                g->MouseLeave();
-            }
-        } else {
-            g->SetHot(1);
-        }
+        if (!OverGroup(*g))
+            g->PointerLeaves();
+        else
+            g->PointerOver(mouseX_, mouseY_);
     }
     for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
@@ -347,8 +341,7 @@ void TMonImg::RouteLeftDown()
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
-        g->SetButton(1);
-        g->MouseDown();
+        g->Press(1);
     }
     UpdateCursorAndReadout();
 }
@@ -373,8 +366,7 @@ void TMonImg::RouteRightDown()
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
-        g->SetButton(2);
-        g->MouseDown();
+        g->Press(2);
     }
     UpdateCursorAndReadout();
     if (host_)
@@ -794,201 +786,6 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
         place_.SetScale(scale);
         place_.Invalidate(DirtyItem);
     }
-}
-
-// ---- placing and resizing ----
-
-void PlaceRectOnDisplays(QRect &rect, const std::vector<QRect> &displays)
-{
-    // Edges as the window's bounds give them: right = left + width.
-    int left = rect.x(), top = rect.y();
-    int right = left + rect.width(), bottom = top + rect.height();
-    long long best = 1000000000LL;
-    int chosen = -1;
-    for (size_t i = 0; i < displays.size(); ++i) {
-        const QRect &d = displays[i];
-        const int L = d.x(), T = d.y(), R = L + d.width(), B = T + d.height();
-        long long dist = 0;
-        if (left < L)
-            dist += L - left;
-        if (right > R)
-            dist += right - R;
-        if (top < T)
-            dist += T - top;
-        if (bottom > B)
-            dist += bottom - B;
-        if (dist < best) {
-            best = dist;
-            chosen = int(i);
-        }
-    }
-    if (chosen < 0 || best == 0)
-        return;
-    const QRect &d = displays[size_t(chosen)];
-    const int L = d.x(), T = d.y(), R = L + d.width(), B = T + d.height();
-    if (right > R) {
-        left -= right - R;
-        right = R;
-    }
-    if (bottom > B) {
-        top -= bottom - B;
-        bottom = B;
-    }
-    if (left < L) {
-        right += L - left;
-        left = L;
-    }
-    if (top < T) {
-        bottom += T - top;
-        top = T;
-    }
-    right = std::min(right, R);
-    bottom = std::min(bottom, B);
-    rect = QRect(left, top, right - left, bottom - top);
-}
-
-bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
-{
-    if (q.mode == MonMode::Resizing)
-        return true;
-    const int reqW = q.placeWidth + width - q.currentWidth;
-    const int reqH = q.placeHeight + height - q.currentHeight;
-    int lowW = q.minWidth, lowH = q.minHeight;
-    if (q.mode == MonMode::Edit) {
-        lowW = std::max(lowW, q.itemsRight);
-        lowH = std::max(lowH, q.itemsBottom + q.stripHeight);
-    }
-    if ((width == q.currentWidth || width == q.lastWidth) &&
-        (height == q.currentHeight || height == q.lastHeight))
-        return false;
-
-    if (q.mode == MonMode::ReadOnly) {
-        const int w1 = std::max(reqW, 1);
-        const int h1 = std::max(reqH, 1);
-        if (q.origWidth < 1 || q.origHeight < 1)
-            return true;
-        const QSize reference(q.origWidth, q.origHeight);
-        QSize limit(q.maxWidth, q.maxHeight);
-        if (q.roomWidth > 0)
-            limit.setWidth(std::min(limit.width(), q.roomWidth));
-        if (q.roomHeight > 0)
-            limit.setHeight(std::min(limit.height(), q.roomHeight));
-        // The least size stands where the screen is smaller still.
-        limit = limit.expandedTo(QSize(lowW, lowH));
-        // The width leads, the height where the user drags the top or
-        // bottom edge; the other side follows the layout's shape, and where
-        // the cap (the largest Place, the screen) shortens it, it shortens
-        // the leading one.
-        const int leadW = std::max(w1, lowW), leadH = std::max(h1, lowH);
-        const QSize room = q.heightLeads ? QSize(kMonCoordLimit, leadH) : QSize(leadW, kMonCoordLimit);
-        QSize shaped = MonLayoutShape(room, reference, limit);
-        // Below a least side that side leads at its least: the shape holds
-        // there too, as far as the other side's limit lets it.
-        if (shaped.width() < lowW)
-            shaped = MonLayoutShape(QSize(lowW, kMonCoordLimit), reference, limit);
-        else if (shaped.height() < lowH)
-            shaped = MonLayoutShape(QSize(kMonCoordLimit, lowH), reference, limit);
-        // A size of the shape already (the size a window manager restores)
-        // is not asked to move by the pixel that rounding from the other
-        // side gives.
-        if (q.bothChange && std::abs(shaped.width() - w1) <= 1 && std::abs(shaped.height() - h1) <= 1 &&
-            w1 >= lowW && h1 >= lowH && w1 <= limit.width() && h1 <= limit.height())
-            return true;
-        const int newW = std::max(shaped.width(), lowW);
-        const int newH = std::max(shaped.height(), lowH);
-        width += newW - w1;
-        height += newH - h1;
-        return true;
-    }
-    if (q.mode != MonMode::Edit && q.mode != MonMode::Loading)
-        return true;
-
-    if (reqW >= lowW && reqW <= q.maxWidth && reqH >= lowH && reqH <= q.maxHeight)
-        return true;
-    const int w = q.imageWidth, h = q.imageHeight;
-    if ((w >= q.maxWidth && reqW >= q.maxWidth && h == reqH) ||
-        (h >= q.maxHeight && reqH >= q.maxHeight && w == reqW) ||
-        (w >= q.maxWidth && reqW >= q.maxWidth && h >= q.maxHeight && reqH >= q.maxHeight))
-        return false;
-    if ((w <= lowW && reqW <= lowW && h == reqH) || (h <= lowH && reqH <= lowH && w == reqW) ||
-        (w <= lowW && reqW <= lowW && h <= lowH && reqH <= lowH))
-        return false;
-    int ww = reqW, hh = reqH;
-    if (ww > q.maxWidth) {
-        width -= ww - q.maxWidth;
-        ww = q.maxWidth;
-    }
-    if (hh > q.maxHeight) {
-        height -= hh - q.maxHeight;
-        hh = q.maxHeight;
-    }
-    if (ww < lowW)
-        width += lowW - ww;
-    if (hh < lowH)
-        height += lowH - hh;
-    return true;
-}
-
-QRect MonFrameDragAnswer(MonResizeRequest q, QRect from, QRect to)
-{
-    if (from.size() == to.size())
-        return to;
-    q.currentWidth = q.lastWidth = from.width();
-    q.currentHeight = q.lastHeight = from.height();
-    q.heightLeads = to.width() == from.width();
-    q.bothChange = to.width() != from.width() && to.height() != from.height();
-    int width = to.width(), height = to.height();
-    if (!MonCanResize(q, width, height))
-        return to;
-    QRect answer(to.topLeft(), QSize(width, height));
-    if (to.right() == from.right() && to.left() != from.left())
-        answer.moveRight(to.right());
-    if (to.bottom() == from.bottom() && to.top() != from.top())
-        answer.moveBottom(to.bottom());
-    return answer;
-}
-
-int MonSettleDelay(int answers, bool buttonsKnown)
-{
-    int delay = buttonsKnown ? 100 : 250;
-    for (int i = 0; i < answers && delay < 1000; ++i)
-        delay *= 2;
-    return std::min(delay, 1000);
-}
-
-MonSettleDecision MonSettleResize(const MonResizeSettle &settle, QRect now, std::optional<bool> buttonHeld,
-                                  bool keyboardHeld)
-{
-    const bool known = buttonHeld.has_value();
-    if (buttonHeld.value_or(false) || keyboardHeld)
-        return {MonSettleStep::Wait, {}, MonSettleDelay(0, known)};
-    const QRect answer = MonFrameDragAnswer(settle.before, settle.from, now);
-    // Taken: the size asked for last, or one the answer leaves as it is.
-    if (answer.size() == now.size() || (settle.answered.isValid() && now.size() == settle.answered))
-        return {MonSettleStep::Done, answer, 0};
-    if (settle.answers >= kMonSettleMaxAnswers)
-        return {MonSettleStep::GiveUp, {}, 0};
-    return {MonSettleStep::Answer, answer, MonSettleDelay(settle.answers + 1, known)};
-}
-
-QSize MonLayoutShape(QSize room, QSize reference, QSize limit)
-{
-    const int rw = std::max(reference.width(), 1), rh = std::max(reference.height(), 1);
-    const int w = std::max(std::min(room.width(), limit.width()), 1);
-    const int h = std::max(std::min(room.height(), limit.height()), 1);
-    const float byWidth = float(w) / float(rw);
-    const long long hw = (long long)(float(rh) * byWidth);
-    if (hw <= h)
-        return QSize(w, int(std::max(hw, 1LL)));
-    const float byHeight = float(h) / float(rh);
-    return QSize(int(std::clamp<long long>((long long)(float(rw) * byHeight), 1, w)), h);
-}
-
-QSize MonLargestShape(QSize reference, QSize limit, QSize screenRoom)
-{
-    if (!screenRoom.isEmpty())
-        limit = limit.boundedTo(screenRoom);
-    return MonLayoutShape(limit, reference, limit);
 }
 
 bool MonCaptionStep(int &captionState, int &captionLanguage, bool linkLost, int language,

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 struct CIDTickChange;
@@ -304,100 +303,6 @@ private:
     void PrepareGroup(CMyGroup &g) const;
     bool PressTarget(const CMyGroup &g) const;
 };
-
-// Movement of a rectangle onto one of the displays: the display that needs
-// the least movement (the first of equals), then moved in, and cut to the
-// display where it is larger.
-void PlaceRectOnDisplays(QRect &r, const std::vector<QRect> &displays);
-
-// The window's resize limits for one resize request.
-struct MonResizeRequest {
-    MonMode mode = MonMode::ReadOnly;
-    int currentWidth = 0, currentHeight = 0;  // the window's outer size now
-    int lastWidth = 0, lastHeight = 0;        // sampled by the timer
-    int placeWidth = 0, placeHeight = 0;
-    int imageWidth = 0, imageHeight = 0;
-    int origWidth = 0, origHeight = 0;
-    int minWidth = 200, minHeight = 35;
-    int maxWidth = 1280, maxHeight = 1024;
-    int itemsRight = 0, itemsBottom = 0;      // the largest item edges (edit mode)
-    // The largest Place the screen's available area leaves the window, its
-    // frame and the strip taken off (0: no screen to keep to).
-    int roomWidth = 0, roomHeight = 0;
-    int stripHeight = 16;
-    bool heightLeads = false;                 // the user drags the top or bottom edge
-    // Both sides change (a corner dragged, a size the program asks for).
-    bool bothChange = false;
-};
-// Adjusts the requested outer width and height; false refuses the request.
-// Read-only, the Place keeps the layout's shape (origWidth : origHeight):
-// the width leads unless heightLeads, also at the largest size (the cap and
-// the screen's room) and at the least: a side a limit shortens or lengthens
-// takes the other along. A request of both sides within a pixel of the shape
-// stands as it is.
-bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
-
-// The answer to a drag of the window's frame with the mouse, once its button
-// is up (the window manager sizes the window while it is held); from and to
-// are the window's outer bounds before the drag and as the drag left them,
-// before the request as MonCanResize takes it (its current and last size and
-// its Place those before the drag). The drag's whole change decides which
-// side leads: the height where the drag changed the height alone, else the
-// width, whatever the last step of the drag changed. The size then passes
-// MonCanResize, and the edges the drag left in place stay there: after a
-// drag of the top edge or a top corner the top edge takes the change of the
-// height. A drag that changed no size is answered with to itself.
-QRect MonFrameDragAnswer(MonResizeRequest before, QRect from, QRect to);
-
-// A resize of the read-only window that the program did not make (the user
-// dragging the frame or resizing it by keys, a half maximize restored,
-// another program's request): the window is given the layout's shape once
-// the sizes stop changing and no mouse button is held, and asked again while
-// the window manager does not take the answer (it keeps the size of a resize
-// by keys until the user ends it).
-struct MonResizeSettle {
-    // The window's outer bounds before the resize, and the request of the
-    // resize limits then (MonFrameDragAnswer).
-    QRect from;
-    MonResizeRequest before;
-    // The answers given so far, and the outer size asked for last.
-    int answers = 0;
-    QSize answered;
-};
-enum class MonSettleStep {
-    Wait,   // still resized (a button or the keyboard is held): asked again after delayMs
-    Answer, // give the window answer, then look again after delayMs
-    Done,   // the window has the shape (or the size it had before)
-    GiveUp, // the window manager took none of the answers
-};
-struct MonSettleDecision {
-    MonSettleStep step = MonSettleStep::Done;
-    QRect answer;
-    int delayMs = 0;
-};
-// How often an answer is given at most before the window is left as the
-// window manager keeps it (about a minute at the longest wait).
-constexpr int kMonSettleMaxAnswers = 60;
-// The wait before a resize counts as settled, after answers given already:
-// the first short (longer where the window system does not tell whether a
-// button is held, as a rest of the pointer in a drag must not end it), each
-// following one twice the one before, at most a second.
-int MonSettleDelay(int answers, bool buttonsKnown);
-// What the settling of a resize does now that it has rested a while, with
-// the window's outer bounds now, whether a mouse button is held (none: the
-// window system does not tell) and whether the window manager holds the
-// keyboard the window had (a resize by keys goes on until the user ends it).
-MonSettleDecision MonSettleResize(const MonResizeSettle &settle, QRect now, std::optional<bool> buttonHeld,
-                                  bool keyboardHeld);
-
-// The largest Place of the shape reference.width() : reference.height()
-// that fits into room and into limit (the largest Place); the width is
-// taken from the height only where the height is the tighter side.
-QSize MonLayoutShape(QSize room, QSize reference, QSize limit);
-// The largest Place of the layout's shape that the window may have: within
-// limit and, where the screen leaves less (screenRoom not empty), within
-// that.
-QSize MonLargestShape(QSize reference, QSize limit, QSize screenRoom);
 
 // The caption that follows the link state: sets caption and returns true
 // when the state (0 link lost, 1 connected) or the language changed.
