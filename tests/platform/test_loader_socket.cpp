@@ -1,5 +1,6 @@
 #include <cerrno>
 #include "platform/loader_socket.h"
+#include "support/lib/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -32,23 +34,12 @@ struct Got {
     bool operator==(const Got &o) const { return msg == o.msg && wparam == o.wparam && lparam == o.lparam; }
 };
 
-template <class Pred>
-bool SpinUntil(Pred pred, int ms = 2000)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Lets the event loop run for a moment (to show that nothing arrives).
 void Settle(int ms = 50)
 {
-    SpinUntil([] { return false; }, ms);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until)
+        testsupport::TurnEventLoop();
 }
 
 sockaddr_un Address(const QString &path)
@@ -81,10 +72,10 @@ std::vector<uint8_t> Record(uint32_t msg, int32_t w, int32_t l)
     return r;
 }
 
-// True when the server has closed its end: a read sees end of stream.
-bool ClosedByServer(int fd)
+// Whether the server has closed its end: a read sees end of stream.
+testing::AssertionResult ClosedByServer(int fd)
 {
-    return SpinUntil([fd] {
+    return WaitUntil("the server closing its end", [fd] {
         char c;
         const ssize_t r = ::recv(fd, &c, 1, MSG_DONTWAIT);
         return r == 0 || (r < 0 && errno == ECONNRESET);
@@ -99,7 +90,7 @@ int Connect(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     const sockaddr_un a = Address(path);
     int result = -1;
-    SpinUntil([&] {
+    WaitUntil("room in the listener's queue", [&] {
         result = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a);
         return result == 0 || errno != EAGAIN;
     });
@@ -119,7 +110,7 @@ bool SendAll(int fd, const std::vector<uint8_t> &bytes)
 std::vector<int32_t> Answers(int fd, int count)
 {
     std::vector<uint8_t> bytes;
-    SpinUntil([&] {
+    WaitUntil("the answers", [&] {
         uint8_t chunk[64];
         const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (r > 0)
@@ -164,8 +155,8 @@ struct StuckListener {
 };
 
 // Runs f and tells whether it returned without waiting on the stuck
-// listener. A call still blocked after two seconds is woken by closing the
-// listener, so that a fault fails the test instead of hanging it.
+// listener. A call still blocked after the tests' longest wait is woken by
+// closing the listener, so that a fault fails the test instead of hanging it.
 bool ReturnsWithoutWaiting(StuckListener &stuck, const std::function<void()> &f)
 {
     std::mutex m;
@@ -174,7 +165,7 @@ bool ReturnsWithoutWaiting(StuckListener &stuck, const std::function<void()> &f)
     bool woken = false;
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) {
+        if (!cv.wait_for(lock, testsupport::kWaitLimit, [&] { return done; })) {
             woken = true;
             ::shutdown(stuck.fd, SHUT_RDWR);
             ::close(stuck.fd);
@@ -247,11 +238,11 @@ TEST_F(LoaderSocketTest, RecordsFromTheSameUserArriveInOrder)
         {kMsgPortControl, -1, int32_t(0x80000001u)},
     };
     ASSERT_TRUE(SendLoaderRecords(path, records, 3));
-    ASSERT_TRUE(SpinUntil([&] { return got.size() == 3; }));
+    ASSERT_TRUE(WaitUntil("the three records", [&] { return got.size() == 3; }));
     EXPECT_EQ(got[0], (Got {0x8309, 4, 0x7FFFFFA2}));
     EXPECT_EQ(got[1], (Got {0x405, 'W', 0}));
     EXPECT_EQ(got[2], (Got {0x8309, -1, int32_t(0x80000001u)}));
-    EXPECT_TRUE(SpinUntil([&] { return socket.ClientCount() == 0; }));
+    EXPECT_TRUE(WaitUntil("the client gone", [&] { return socket.ClientCount() == 0; }));
 
     // A record written in pieces is put together.
     const int fd = ConnectRaw(path);
@@ -260,7 +251,7 @@ TEST_F(LoaderSocketTest, RecordsFromTheSameUserArriveInOrder)
     ASSERT_EQ(::send(fd, r.data(), 5, 0), 5);
     Settle(20);
     ASSERT_EQ(::send(fd, r.data() + 5, 7, 0), 7);
-    ASSERT_TRUE(SpinUntil([&] { return got.size() == 4; }));
+    ASSERT_TRUE(WaitUntil("the record sent in pieces", [&] { return got.size() == 4; }));
     EXPECT_EQ(got[3], (Got {0x8309, 20, 0x7FFFFFA4}));
     ::close(fd);
 }
@@ -284,7 +275,7 @@ TEST_F(LoaderSocketTest, TheSocketFilesAreForTheirOwnerOnlyAndGoOnClose)
     // A loader reaches the copy at its own socket as well.
     const LoaderRecord r {kMsgMonitorChar, 'o', 0};
     ASSERT_TRUE(SendLoaderRecords(own, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the record", [&] { return got.size() == 1; }));
     socket.Close();
     EXPECT_FALSE(socket.IsListening());
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -317,14 +308,14 @@ TEST_F(LoaderSocketTest, GarbageEndsTheConnection)
         ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
         ::close(fd);
     }
-    EXPECT_TRUE(SpinUntil([&] { return socket.ClientCount() == 0 && got.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("both clients gone, one record taken", [&] { return socket.ClientCount() == 0 && got.size() == 1; }));
     Settle();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (Got {0x405, '\n', 0}));
     // The socket itself goes on listening.
     const LoaderRecord r {kMsgPortControl, 7, 0x7FFFFFA4};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(WaitUntil("the second record", [&] { return got.size() == 2; }));
 }
 
 TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
@@ -340,7 +331,7 @@ TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
     ASSERT_TRUE(Listen());
     const LoaderRecord r {kMsgMonitorChar, 'X', 0};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the record", [&] { return got.size() == 1; }));
 
     // A second copy finds the first one answering and leaves the common
     // socket to it: it listens at its own.
@@ -350,7 +341,7 @@ TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
     EXPECT_FALSE(second.socket.HoldsCommonSocket());
     EXPECT_TRUE(socket.HoldsCommonSocket());
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(WaitUntil("the second record", [&] { return got.size() == 2; }));
     EXPECT_TRUE(second.got.empty());
 }
 
@@ -367,7 +358,7 @@ TEST_F(LoaderSocketTest, AHolderThatAcceptsNobodyHoldsUpNoStartAndLosesTheSocket
         bool listened = false;
         EXPECT_TRUE(ReturnsWithoutWaiting(stuck, [&] { listened = copy.Listen(path); }));
         EXPECT_TRUE(listened);
-        ASSERT_TRUE(SpinUntil([&] { return copy.socket.HoldsCommonSocket(); }));
+        ASSERT_TRUE(WaitUntil("the copy holding the common socket", [&] { return copy.socket.HoldsCommonSocket(); }));
         const int fd = Connect(path);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 1, kPortHandOverFresh)));
@@ -452,16 +443,16 @@ TEST_F(LoaderSocketTest, AHandOverReachesTheCopyThatHoldsItsPort)
     second.got.clear();
     const LoaderRecord ch {kMsgMonitorChar, 'm', 0};
     ASSERT_TRUE(SendLoaderRecords(path, &ch, 1));
-    EXPECT_TRUE(SpinUntil([&] { return first.taken.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the monitor character at the first copy", [&] { return first.taken.size() == 1; }));
     Settle();
     EXPECT_TRUE(second.got.empty());
 
     // When the first copy goes, the second takes the common socket.
     first.socket.Close();
-    EXPECT_TRUE(SpinUntil([&] { return second.socket.HoldsCommonSocket(); }));
+    EXPECT_TRUE(WaitUntil("the second copy holding the common socket", [&] { return second.socket.HoldsCommonSocket(); }));
     const LoaderRecord r {kMsgPortControl, 2, kPortHandOverFresh};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return second.taken.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the record at the second copy", [&] { return second.taken.size() == 1; }));
 }
 
 // Clients that connect and send nothing, or half a record, keep no loader
@@ -479,7 +470,7 @@ TEST_F(LoaderSocketTest, SilentAndHalfSentClientsNeverShutALoaderOut)
         }
         silent.push_back(fd);
     }
-    ASSERT_TRUE(SpinUntil([&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
+    ASSERT_TRUE(WaitUntil("every silent client connected", [&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
 
     // Twenty loaders at once, each writing its record and closing.
     for (int i = 0; i < 20; ++i) {
@@ -488,7 +479,7 @@ TEST_F(LoaderSocketTest, SilentAndHalfSentClientsNeverShutALoaderOut)
         ASSERT_TRUE(SendAll(fd, Record(kMsgMonitorChar, 'a' + i, 0)));
         ::close(fd);
     }
-    ASSERT_TRUE(SpinUntil([&] { return got.size() == 20; })) << got.size();
+    ASSERT_TRUE(WaitUntil("the twenty loaders' records", [&] { return got.size() == 20; })) << got.size();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(got[size_t(i)], (Got {kMsgMonitorChar, 'a' + i, 0}));
     EXPECT_LE(socket.ClientCount(), LoaderSocket::kMaxClients);
@@ -573,7 +564,7 @@ TEST_F(LoaderSocketTest, AClientOfAnotherUserIsClosedUnread)
         ::_exit(n <= 0 ? 0 : 5);
     }
     int status = -1;
-    ASSERT_TRUE(SpinUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(WaitUntil("the child connecting as another user to end", [&] { return ::waitpid(child, &status, WNOHANG) == child; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     Settle();
@@ -590,7 +581,7 @@ TEST_F(LoaderSocketTest, TheHandlerMayCloseTheSocket)
     }));
     const LoaderRecord records[] = {{kMsgMonitorChar, 'A', 0}, {kMsgMonitorChar, 'B', 0}};
     ASSERT_TRUE(SendLoaderRecords(path, records, 2));
-    ASSERT_TRUE(SpinUntil([&] { return !got.empty(); }));
+    ASSERT_TRUE(WaitUntil("the first record", [&] { return !got.empty(); }));
     Settle();
     EXPECT_EQ(got.size(), 1u);
     EXPECT_FALSE(socket.IsListening());
