@@ -207,6 +207,9 @@ void MaximizeAboveAPanelOnTheDisplay()
     OpenExternalMonitor(form, ctx, 0);
     Settle(form);
     const QRect area = form.screen()->availableGeometry();
+    // A display the test is given may have no panel; the one it starts has.
+    if (qEnvironmentVariableIsSet("MARV_TEST_X_DISPLAY") && area.height() >= DisplayBounds().at(0).height())
+        GTEST_SKIP() << "the work area of the display MARV_TEST_X_DISPLAY names is the whole screen: no panel";
     ASSERT_LT(area.height(), DisplayBounds().at(0).height()) << "no panel";
     const auto describe = [&form] {
         const QRect f = FrameOf(form);
@@ -532,7 +535,11 @@ void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024")
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                lsan.isEmpty() ? suppressions : lsan + QLatin1Char(':') + suppressions);
-    EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kOnDisplay));
+    QString skipped;
+    const testing::AssertionResult run = testsupport::RunThisTestInAChild(env, kOnDisplay, &skipped);
+    if (run && !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    EXPECT_TRUE(run);
 }
 
 } // namespace
