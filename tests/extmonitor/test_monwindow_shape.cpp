@@ -4,6 +4,7 @@
 // whole layout and the strip stay inside the window.
 #include "extmonitor/core/mon_file.h"
 #include "support/lib/child_test_run.h"
+#include "support/lib/wait_until.h"
 #include "test_monwindow_support.h"
 
 #include <QFileDialog>
@@ -97,16 +98,14 @@ protected:
         QApplication::processEvents();
     }
 
-    // Waits until the window system's answer to a size request has come.
-    static void Settle(const TFormEM &form)
+    // Waits until the window system's answer to a size request, and the
+    // window's own to that, have made the window the size it is to be.
+    static void SettleAt(const TFormEM &form, QSize client)
     {
-        QSize last;
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(20);
-            if (form.size() == last)
-                break;
-            last = form.size();
-        }
+        EXPECT_TRUE(testsupport::WaitUntil(
+            "the window at " + std::to_string(client.width()) + " x " + std::to_string(client.height()),
+            [&] { return form.size() == client; }, [] { QTest::qWait(10); }))
+            << form.width() << " x " << form.height();
     }
 
     // A left click at a point of the window.
@@ -212,11 +211,11 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         case Step::DragRightEdge:
         case Step::AskForSize:
             form.windowHandle()->resize(c.asked);
-            Settle(form);
+            SettleAt(form, c.client);
             break;
         case Step::Maximize:
             form.setWindowState(Qt::WindowMaximized);
-            Settle(form);
+            SettleAt(form, c.client);
             break;
         }
         EXPECT_EQ(img.Mode(), c.mode);
