@@ -5,6 +5,7 @@
 #include "link/live_values.h"
 #include "picker_parts.h"
 #include "../support/texts_fit_report.h"
+#include "support/lib/wait_until.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -174,7 +175,7 @@ TEST(CidForm, TheTimerRunsWhileShownAndAShowingDrawsWhatChangedBeforeItsFirstPai
                            activeWhileShown = parts.TimerCIDList->isActive();
                            // The focus the showing gave is drawn too.
                            dirtyOnceShown = parts.List->Dirty();
-                           EXPECT_TRUE(QTest::qWaitFor([&] { return painted; }, 2000));
+                           EXPECT_TRUE(testsupport::WaitUntil("the list painted", [&] { return painted; }));
                            parts.CancelButton->click();
                        }),
               2);
