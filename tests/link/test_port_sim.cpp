@@ -158,7 +158,9 @@ TEST_F(SimTest, FindsTheFramesAgainAfterAFrameCutShort)
 {
     const Bytes poll = Frame(0x30);
     ASSERT_TRUE(PortWriteFrame(port, poll.data(), 100));
-    sim.Pump();
+    ASSERT_TRUE(testsupport::WaitUntil("the piece of a frame at the unit", [this] { return sim.InputPending() == 100; },
+                                       [this] { sim.Pump(); }));
+    // The line stays quiet for longer than the unit waits for a frame's rest.
     QThread::msleep(300);
     EXPECT_FALSE(Exchange(Frame(0x40)).empty());
     EXPECT_EQ(sim.Commands(), Bytes{0x40});

@@ -111,6 +111,8 @@ public:
     std::array<uint8_t, 2> LastHandOverMarker() const { return marker_; }
     // Bytes still queued in the unit's output.
     int OutputPending() const { return int(out_.size()); }
+    // Bytes read from the program and not yet taken as a frame.
+    int InputPending() const { return int(in_.size()); }
 
     // Wait, at most this long, for input at the start of each Pump.
     void SetSettleMs(int ms) { settleMs_ = ms; }
