@@ -99,12 +99,14 @@ protected:
     }
 
     // Waits until the window system's answer to a size request, and the
-    // window's own to that, have made the window the size it is to be.
-    static void SettleAt(const TFormEM &form, QSize client)
+    // window's own to that, have made the window the size it is to be, its
+    // frame on the area.
+    static void SettleAt(const TFormEM &form, QSize client, const QRect &area)
     {
         EXPECT_TRUE(testsupport::WaitUntil(
-            "the window at " + std::to_string(client.width()) + " x " + std::to_string(client.height()),
-            [&] { return form.size() == client; }, [] { QTest::qWait(10); }))
+            "the window at " + std::to_string(client.width()) + " x " + std::to_string(client.height())
+                + ", its frame on the area",
+            [&] { return form.size() == client && area.contains(form.frameGeometry()); }, [] { QTest::qWait(10); }))
             << form.width() << " x " << form.height();
     }
 
@@ -211,11 +213,11 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         case Step::DragRightEdge:
         case Step::AskForSize:
             form.windowHandle()->resize(c.asked);
-            SettleAt(form, c.client);
+            SettleAt(form, c.client, c.area.isEmpty() ? QRect(0, 0, 1600, 1200) : c.area);
             break;
         case Step::Maximize:
             form.setWindowState(Qt::WindowMaximized);
-            SettleAt(form, c.client);
+            SettleAt(form, c.client, c.area.isEmpty() ? QRect(0, 0, 1600, 1200) : c.area);
             break;
         }
         EXPECT_EQ(img.Mode(), c.mode);
