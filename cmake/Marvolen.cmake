@@ -145,7 +145,7 @@ function(marv_test name dir)
     set(rest "")
     if(ARG_ALONE)
       add_test(NAME ${name}.alone COMMAND ${name} --gtest_filter=${ARG_ALONE})
-      set_tests_properties(${name}.alone PROPERTIES ENVIRONMENT "${MARV_TEST_ENV}" TIMEOUT 600)
+      set_tests_properties(${name}.alone PROPERTIES ENVIRONMENT "${MARV_TEST_ENV}" TIMEOUT 600 LABELS ${name})
       set(rest ";GTEST_FILTER=-${ARG_ALONE}")
     endif()
     math(EXPR last "${MARV_TEST_SHARDS} - 1")
@@ -153,14 +153,18 @@ function(marv_test name dir)
       add_test(NAME ${name}.shard${shard} COMMAND ${name})
       set_tests_properties(${name}.shard${shard} PROPERTIES
         ENVIRONMENT "${MARV_TEST_ENV};GTEST_TOTAL_SHARDS=${MARV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}${rest}"
-        TIMEOUT 1200)
+        TIMEOUT 1200 LABELS ${name})
     endforeach()
     return()
   endif()
+  # Each test is labelled with its executable, so that `ctest -L test_pages`
+  # runs the page tests here as in a sharded build. The time limit only
+  # ends a test that hangs: the longest take a few minutes on a busy
+  # machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 900 LABELS ${name})
   # gtest_discover_tests hands its PROPERTIES on as one flat list of names and
   # values, so of a list value such as ENVIRONMENT only the first entry stays
   # and the others are taken for names and values of their own. The
