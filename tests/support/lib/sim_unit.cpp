@@ -317,7 +317,7 @@ void SimUnit::Flush()
     // The kernel hands the bytes over on a thread of its own, which a busy
     // machine may leave waiting for far longer than the bytes take: "a
     // while" is long, and costs nothing where the bytes come.
-    if (before >= 0 && written > 0) {
+    if (!readsOnItsOwn_ && before >= 0 && written > 0) {
         using Clock = std::chrono::steady_clock;
         const auto giveUp = Clock::now() + std::chrono::seconds(5);
         auto lastGrowth = Clock::now();
