@@ -38,6 +38,7 @@ constexpr double kFloor = 2 * 27 * kFrameWire;               // 1.425 s
     if (realistic)
         sim.SetReplyDelay(std::chrono::microseconds(int(kFrameWire * 1e6)));
     sim.SetSettleMs(1);
+    sim.SetProgramReadsOnItsOwn(true);
     for (;;)
         sim.Pump();
 }

@@ -40,6 +40,7 @@ void OnUnplug(int) { unplug = 1; }
 {
     std::signal(SIGUSR1, OnUnplug);
     sim.SetSettleMs(1);
+    sim.SetProgramReadsOnItsOwn(true);
     for (;;) {
         if (unplug) {
             unplug = 0;

@@ -148,6 +148,7 @@ Figure Measure(int ms, const char *what)
     fcntl(control, F_SETFL, O_NONBLOCK);
     sim.SetPacing(true);
     sim.SetSettleMs(2);
+    sim.SetProgramReadsOnItsOwn(true);
     const auto start = Clock::now();
     for (;;) {
         char c = 0;

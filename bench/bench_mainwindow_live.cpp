@@ -89,6 +89,7 @@ struct Change {
     sim.SetPacing(true);
     sim.SetReplyDelay(std::chrono::microseconds(int(kFrameWire * 1e6)));
     sim.SetSettleMs(1);
+    sim.SetProgramReadsOnItsOwn(true);
     sim.SetLiveWord(1, kRpm[0]);
     int polls = 0;
     int which = 0;

@@ -37,39 +37,53 @@ set(MARV_PCH_TESTS <gtest/gtest.h> <QTemporaryDir>)
 
 # marv_precompile(<target> [WIDGETS] [TESTS]): the common headers of a target
 # with Qt Core and Gui, and with WIDGETS the widget headers, with TESTS the
-# test framework's. There is one precompiled header of each kind: the first
-# target of a kind builds it and the others reuse it, so every target of a
-# kind must be compiled with the same options and definitions (the compiler
-# refuses a header made with others: -Winvalid-pch is an error here).
+# test framework's. There is one precompiled header of each kind, made by a
+# target of its own that compiles nothing else (marv_pch_<kind>), so that a
+# source of ours that fails to build takes no other target's header with it.
+# Every target of a kind reuses it, so it must be compiled with the options
+# and definitions the header was made with, or more (the compiler refuses a
+# header made with others: -Winvalid-pch is an error here); the maker has the
+# fewest its users have: Qt Core, Gui and Network (every library links the
+# platform's), Widgets, the test framework and Qt Test as the kind says.
 function(marv_precompile target)
   cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
   if(NOT MARV_PCH)
     return()
   endif()
   set(hdrs ${MARV_PCH_CORE})
-  set(kind MARV_PCH_OWNER)
+  set(libs Qt6::Core Qt6::Gui Qt6::Network)
+  set(kind core)
   if(ARG_WIDGETS)
     list(APPEND hdrs ${MARV_PCH_WIDGETS})
-    string(APPEND kind _WIDGETS)
+    list(APPEND libs Qt6::Widgets)
+    string(APPEND kind _widgets)
   endif()
   if(ARG_TESTS)
     list(APPEND hdrs ${MARV_PCH_TESTS})
-    string(APPEND kind _TESTS)
+    list(APPEND libs GTest::gtest GTest::gmock)
+    if(ARG_WIDGETS)
+      list(APPEND libs Qt6::Test)
+    endif()
+    string(APPEND kind _tests)
   endif()
   # Folders that add compile options of their own (the fuzzer's coverage in
-  # src/) get precompiled headers of their own.
+  # src/) get precompiled headers of their own, made in the folder.
   get_directory_property(folder_options COMPILE_OPTIONS)
   if(folder_options)
     string(MAKE_C_IDENTIFIER "${folder_options}" folder_key)
+    string(TOLOWER "${folder_key}" folder_key)
     string(APPEND kind _${folder_key})
   endif()
-  get_property(owner GLOBAL PROPERTY ${kind})
-  if(owner)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
-  else()
-    target_precompile_headers(${target} PRIVATE ${hdrs})
-    set_property(GLOBAL PROPERTY ${kind} ${target})
+  set(owner marv_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(src ${CMAKE_CURRENT_BINARY_DIR}/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${src} CONTENT "// Only makes the precompiled header its kind's targets reuse.\n")
+    add_library(${owner} OBJECT ${src})
+    target_compile_options(${owner} PRIVATE ${MARV_WARNINGS})
+    target_link_libraries(${owner} PRIVATE ${libs})
+    target_precompile_headers(${owner} PRIVATE ${hdrs})
   endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # marv_library(<name> <dir> [LIBS <targets...>])
@@ -131,7 +145,7 @@ function(marv_test name dir)
     set(rest "")
     if(ARG_ALONE)
       add_test(NAME ${name}.alone COMMAND ${name} --gtest_filter=${ARG_ALONE})
-      set_tests_properties(${name}.alone PROPERTIES ENVIRONMENT "${MARV_TEST_ENV}" TIMEOUT 600)
+      set_tests_properties(${name}.alone PROPERTIES ENVIRONMENT "${MARV_TEST_ENV}" TIMEOUT 600 LABELS ${name})
       set(rest ";GTEST_FILTER=-${ARG_ALONE}")
     endif()
     math(EXPR last "${MARV_TEST_SHARDS} - 1")
@@ -139,14 +153,18 @@ function(marv_test name dir)
       add_test(NAME ${name}.shard${shard} COMMAND ${name})
       set_tests_properties(${name}.shard${shard} PROPERTIES
         ENVIRONMENT "${MARV_TEST_ENV};GTEST_TOTAL_SHARDS=${MARV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}${rest}"
-        TIMEOUT 1200)
+        TIMEOUT 1200 LABELS ${name})
     endforeach()
     return()
   endif()
+  # Each test is labelled with its executable, so that `ctest -L test_pages`
+  # runs the page tests here as in a sharded build. The time limit only
+  # ends a test that hangs: the longest take a few minutes on a busy
+  # machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 900 LABELS ${name})
   # gtest_discover_tests hands its PROPERTIES on as one flat list of names and
   # values, so of a list value such as ENVIRONMENT only the first entry stays
   # and the others are taken for names and values of their own. The

@@ -78,6 +78,7 @@ int main(int argc, char **argv)
     }
     sim.SetPacing(pace);
     sim.SetSettleMs(5);
+    sim.SetProgramReadsOnItsOwn(true);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGUSR1, OnUnplug);

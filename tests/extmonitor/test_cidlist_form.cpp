@@ -7,6 +7,7 @@
 #include "../support/texts_fit_report.h"
 #include "platform/tcanvas.h"
 #include "support/lib/screen_scale_runs.h"
+#include "support/lib/wait_until.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -181,7 +182,7 @@ TEST(CidForm, TheTimerRunsWhileShownAndAShowingDrawsWhatChangedBeforeItsFirstPai
                            activeWhileShown = parts.TimerCIDList->isActive();
                            // The focus the showing gave is drawn too.
                            dirtyOnceShown = parts.List->Dirty();
-                           EXPECT_TRUE(QTest::qWaitFor([&] { return painted; }, 2000));
+                           EXPECT_TRUE(testsupport::WaitUntil("the list painted", [&] { return painted; }));
                            parts.CancelButton->click();
                        }),
               2);

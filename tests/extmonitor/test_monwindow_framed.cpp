@@ -14,6 +14,7 @@
 #include "support/lib/framed_display.h"
 #include "support/lib/stepped_window_manager.h"
 #include "support/lib/window_manager_requests.h"
+#include "support/lib/wait_until.h"
 #include "test_monwindow_support.h"
 
 #include <QCoreApplication>
@@ -44,15 +45,28 @@ namespace {
 // Set for the run on the X server.
 constexpr char kOnDisplay[] = "MARV_MONITOR_FRAMED_RUN";
 
-bool WaitFor(const std::function<bool()> &done, int ms)
+// One turn of the program's events while the X server and the window
+// manager go on.
+void Turn()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+}
+
+// Waits for what is named, the program's events handled meanwhile.
+testing::AssertionResult WaitFor(std::string_view what, const std::function<bool()> &done)
+{
+    return testsupport::WaitUntil(what, done, Turn);
+}
+
+// Lets ms of wall time pass, the program's events handled meanwhile (a
+// user's pause, not a wait for anything).
+void RunFor(int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
+    while (t.elapsed() < ms)
+        Turn();
 }
 
 // The window's frame as the window system tells it now (a widget keeps the
@@ -64,29 +78,29 @@ QRect FrameOf(const QWidget &w)
     return handle ? handle->frameGeometry() : w.frameGeometry();
 }
 
-// Waits (at most ms) until the frame has kept its place and size for half a
-// second (a loaded window manager answers late); the frame then.
-QRect SteadyFrame(const std::function<QRect()> &frameNow, int ms)
+// Waits until the frame has kept its place and size for a second (a loaded
+// window manager answers late); the frame then.
+QRect SteadyFrame(const std::function<QRect()> &frameNow)
 {
     QRect last = frameNow();
-    int same = 0;
-    WaitFor([&] {
-        QThread::msleep(150);
-        QCoreApplication::processEvents();
+    QElapsedTimer same;
+    same.start();
+    EXPECT_TRUE(WaitFor("the frame still for a second", [&] {
         const QRect now = frameNow();
-        same = !now.isEmpty() && now == last ? same + 1 : 0;
-        last = now;
-        return same >= 3;
-    }, ms);
+        if (now.isEmpty() || now != last) {
+            last = now;
+            same.restart();
+        }
+        return !last.isEmpty() && same.elapsed() >= 1000;
+    }));
     return last;
 }
 
 // Lets the window manager frame the window and the window settle.
 void Settle(const QWidget &w)
 {
-    ASSERT_TRUE(WaitFor([&w] { return FrameOf(w).height() > w.height(); }, 5000))
-        << "the window manager framed no window";
-    SteadyFrame([&w] { return FrameOf(w); }, 6000);
+    ASSERT_TRUE(WaitFor("the window framed by the window manager", [&w] { return FrameOf(w).height() > w.height(); }));
+    SteadyFrame([&w] { return FrameOf(w); });
 }
 
 // A monitor set of one live value on a Place of that reference size, stored
@@ -154,7 +168,7 @@ void PlaceAtStartOnTheDisplay()
     OpenExternalMonitor(atStart, ctx, 0);
     Settle(atStart);
     // A loaded window manager may move the window late.
-    WaitFor([&] { return screen.contains(FrameOf(atStart)); }, 10000);
+    EXPECT_TRUE(WaitFor("the frame on the screen", [&] { return screen.contains(FrameOf(atStart)); }));
     Settle(atStart);
     const QRect frame = FrameOf(atStart);
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
@@ -249,6 +263,9 @@ void MaximizeAboveAPanelOnTheDisplay()
     OpenExternalMonitor(form, ctx, 0);
     Settle(form);
     const QRect area = form.screen()->availableGeometry();
+    // A display the test is given may have no panel; the one it starts has.
+    if (qEnvironmentVariableIsSet("MARV_TEST_X_DISPLAY") && area.height() >= DisplayBounds().at(0).height())
+        GTEST_SKIP() << "the work area of the display MARV_TEST_X_DISPLAY names is the whole screen: no panel";
     ASSERT_LT(area.height(), DisplayBounds().at(0).height()) << "no panel";
     const auto describe = [&form] {
         const QRect f = FrameOf(form);
@@ -265,8 +282,8 @@ void MaximizeAboveAPanelOnTheDisplay()
     Settle(form);
     form.windowHandle()->resize(2000, 2000);
     Settle(form);
-    WaitFor([&] { return area.contains(FrameOf(form)); }, 3000);
-    EXPECT_TRUE(area.contains(FrameOf(form))) << "2000 x 2000: " << describe();
+    EXPECT_TRUE(WaitFor("the frame on the work area", [&] { return area.contains(FrameOf(form)); }))
+        << "2000 x 2000: " << describe();
     EXPECT_TRUE(HasTheShape(form, 440, 513)) << "2000 x 2000";
     EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
 }
@@ -408,8 +425,8 @@ void Xdo(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool did not start";
-    WaitFor([&p] { return p.state() == QProcess::NotRunning; }, 5000);
+    ASSERT_TRUE(WaitFor("xdotool started", [&p] { return p.state() != QProcess::Starting; }));
+    ASSERT_TRUE(WaitFor("xdotool done", [&p] { return p.state() == QProcess::NotRunning; }));
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
@@ -477,19 +494,30 @@ void DragTheFrameOnTheDisplay()
         case Grip::BottomRightCorner: at = frame.bottomRight() - QPoint(2, 2); break;
         }
         PointerTo(at);
-        WaitFor([] { return false; }, 200);
+        RunFor(200);
         SizeLog log(form);
         Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
         constexpr int kSteps = 8;
         for (int i = 1; i <= kSteps; ++i) {
             PointerTo(at + c.by * i / kSteps);
-            WaitFor([] { return false; }, 40);
+            RunFor(40);
         }
-        // The pointer rests a while before the button is released.
-        WaitFor([] { return false; }, 600);
+        // The window manager sizes the window as the pointer went (a busy
+        // one late), and the pointer rests a while before the button is
+        // released.
+        const QPoint to = at + c.by;
+        ASSERT_TRUE(WaitFor("the window manager sizing the window to the pointer", [&] {
+            const QRect now = FrameOf(form);
+            return !log.sizes.empty()
+                   && (c.grip == Grip::BottomEdge || std::abs(now.right() - to.x()) <= 3)
+                   && (c.grip == Grip::RightEdge || std::abs(now.bottom() - to.y()) <= 3);
+        })) << FrameOf(form).right() << "," << FrameOf(form).bottom() << " for the pointer at " << to.x() << ","
+            << to.y();
+        RunFor(600);
         const std::vector<QSize> whileHeld = log.sizes;
         const QSize dragged = form.size();
         Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        EXPECT_TRUE(WaitFor("the window in the layout's shape", [&] { return bool(HasTheShape(form, 440, 513)); }));
         Settle(form);
 
         ASSERT_FALSE(whileHeld.empty()) << "the window manager sized nothing";
@@ -708,7 +736,7 @@ void TwoStepFramingOnTheDisplay()
             QMetaObject::invokeMethod(&d, "accept");
         });
         OpenExternalMonitor(form, ctx, mode);
-        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); }, 15000);
+        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); });
         EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                  << frame.height();
         EXPECT_EQ(form.size(), QSize(440, 529));
@@ -755,7 +783,11 @@ void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024")
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                lsan.isEmpty() ? suppressions : lsan + QLatin1Char(':') + suppressions);
-    EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kOnDisplay));
+    QString skipped;
+    const testing::AssertionResult run = testsupport::RunThisTestInAChild(env, kOnDisplay, &skipped);
+    if (run && !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    EXPECT_TRUE(run);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // whole layout and the strip stay inside the window.
 #include "extmonitor/core/mon_file.h"
 #include "support/lib/child_test_run.h"
+#include "support/lib/wait_until.h"
 #include "test_monwindow_support.h"
 
 #include <QElapsedTimer>
@@ -112,6 +113,16 @@ protected:
             last = form.size();
         }
         EXPECT_TRUE(steady) << "the window's size did not settle";
+    // Waits until the window system's answer to a size request, and the
+    // window's own to that, have made the window the size it is to be, its
+    // frame on the area.
+    static void SettleAt(const TFormEM &form, QSize client, const QRect &area)
+    {
+        EXPECT_TRUE(testsupport::WaitUntil(
+            "the window at " + std::to_string(client.width()) + " x " + std::to_string(client.height())
+                + ", its frame on the area",
+            [&] { return form.size() == client && area.contains(form.frameGeometry()); }, [] { QTest::qWait(10); }))
+            << form.width() << " x " << form.height();
     }
 
     // A left click at a point of the window.
@@ -217,11 +228,11 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         case Step::DragRightEdge:
         case Step::AskForSize:
             form.windowHandle()->resize(c.asked);
-            Settle(form);
+            SettleAt(form, c.client, c.area.isEmpty() ? QRect(0, 0, 1600, 1200) : c.area);
             break;
         case Step::Maximize:
             form.setWindowState(Qt::WindowMaximized);
-            Settle(form);
+            SettleAt(form, c.client, c.area.isEmpty() ? QRect(0, 0, 1600, 1200) : c.area);
             break;
         }
         EXPECT_EQ(img.Mode(), c.mode);

@@ -9,7 +9,7 @@
 #include "link/unit_reply.h"
 #include "link_fixture.h"
 #include "support/lib/sim_unit.h"
-#include "support/lib/tick_loop.h"
+#include "support/lib/wait_until.h"
 
 #include <QTemporaryDir>
 
@@ -52,11 +52,11 @@ protected:
         TransferStep(link);
         sim.Pump();
     }
-    // Ticks until the transfer is over (at most `limit` ticks).
-    int RunTransfer(int limit = 600)
+    // Ticks until the transfer is over.
+    void RunTransfer()
     {
-        return testsupport::TickWhile([this] { return state.TransferMode != kTransferIdle; },
-                                      [this] { Tick(); }, limit);
+        EXPECT_TRUE(testsupport::WaitUntil("the transfer over", [this] { return state.TransferMode == kTransferIdle; },
+                                           [this] { Tick(); }));
     }
 
     QTemporaryDir data;
@@ -164,8 +164,8 @@ TEST_F(LinkSimTest, ReadFailingMidwayKeepsImage)
     state.TransferMode = kTransferRead;
     state.CommandByte = 0x40;
     // Answer the identification and six blocks, then go silent.
-    while (state.CommandByte != 0x47)
-        Tick();
+    ASSERT_TRUE(testsupport::WaitUntil("the read at block 7", [this] { return state.CommandByte == 0x47; },
+                                       [this] { Tick(); }));
     sim.SetFault(SimUnit::Fault::NoAnswer);
     RunTransfer();
     EXPECT_EQ(state.Display.Text, "Read error!");
@@ -181,8 +181,9 @@ TEST_F(LinkSimTest, IdlePollsLiveValuesAndReadsBackChangedBlock)
         sim.Memory()[i] = 110;
     // Ident request first (tick 6), then a poll that brings the mask, then
     // the read-back and the poll sent right after it.
-    for (int t = 0; t < 40; ++t)
-        Tick();
+    ASSERT_TRUE(testsupport::WaitUntil(
+        "block 12 read back", [this] { return host.calls.contains("LoadInjectionMapsFromImage(12)"); },
+        [this] { Tick(); }));
     EXPECT_EQ(live.LiveRpm, 4321);
     EXPECT_EQ(live.LiveGear, 4);
     EXPECT_EQ(GetDef(1010)->Value, 4321);

@@ -2,6 +2,7 @@
 #include "link/port.h"
 #include "support/lib/pty_pair.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/wait_until.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -157,7 +158,9 @@ TEST_F(SimTest, FindsTheFramesAgainAfterAFrameCutShort)
 {
     const Bytes poll = Frame(0x30);
     ASSERT_TRUE(PortWriteFrame(port, poll.data(), 100));
-    sim.Pump();
+    ASSERT_TRUE(testsupport::WaitUntil("the piece of a frame at the unit", [this] { return sim.InputPending() == 100; },
+                                       [this] { sim.Pump(); }));
+    // The line stays quiet for longer than the unit waits for a frame's rest.
     QThread::msleep(300);
     EXPECT_FALSE(Exchange(Frame(0x40)).empty());
     EXPECT_EQ(sim.Commands(), Bytes{0x40});
@@ -231,13 +234,13 @@ TEST_F(SimTest, SplitAnswersArriveOverSeveralPumps)
             sim.PumpExpecting(1);
         else
             sim.Pump();
-        testsupport::WaitQueued(port.PortHandle, expect);
+        ASSERT_TRUE(testsupport::WaitQueued(port.PortHandle, expect));
         EXPECT_EQ(port.PortHandle.Queued(), expect);
         ComPortPoll(ctx);
         EXPECT_TRUE(host.frames.empty());
     }
     sim.Pump();
-    testsupport::WaitQueued(port.PortHandle, 152);
+    ASSERT_TRUE(testsupport::WaitQueued(port.PortHandle, 152));
     EXPECT_EQ(port.PortHandle.Queued(), 152);
     ComPortPoll(ctx);
     ASSERT_EQ(host.frames.size(), 1u);
@@ -271,10 +274,11 @@ TEST_F(SimTest, PacedOutputTakesTheLineTime)
     // it is through, then it must be whole and sound.
     sim.PumpExpecting(1);
     int pumps = 1;
-    while (port.PortHandle.Queued() < 152 && pumps < 2000) {
-        sim.Pump();
-        ++pumps;
-    }
+    ASSERT_TRUE(testsupport::WaitUntil("the paced answer whole at the port", [&] { return port.PortHandle.Queued() >= 152; },
+                                       [&] {
+                                           sim.Pump();
+                                           ++pumps;
+                                       }));
     EXPECT_GT(pumps, 1);
     auto ctx = Ctx();
     ComPortPoll(ctx);

@@ -139,9 +139,8 @@ TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
     EXPECT_TRUE(com2->isChecked());
 
     // The main loop opens the chosen port; the link comes up on it.
-    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
-        TickWindowWithUnit(*form, sim);
-    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(testsupport::WaitUntil("the link up on COM2", [&] { return form->State().Comms.Link.Connected == 1; },
+                                       [&] { TickWindowWithUnit(*form, sim); }));
     ASSERT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
 
     // Offline closes the link; the main loop does not re-open it.

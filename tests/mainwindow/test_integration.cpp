@@ -74,23 +74,18 @@ protected:
     // Ticks until the link is up and live frames are coming.
     void LinkUp()
     {
-        for (int i = 0; i < 60 && !(form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2); ++i)
-            Tick();
-        ASSERT_EQ(form->State().Comms.Link.Connected, 1);
-        ASSERT_EQ(form->State().Comms.Live.StatusState, 2);
+        ASSERT_TRUE(TickUntil("the link up with live frames", [this] {
+            return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
+        }));
     }
-    // Ticks until done() holds (at most limit ticks); whether it came.
-    bool TickUntil(const std::function<bool()> &done, int limit = 40)
+    // Ticks until done() holds; whether it came, and if not what was awaited.
+    testing::AssertionResult TickUntil(std::string_view what, const std::function<bool()> &done)
     {
-        for (int i = 0; i < limit && !done(); ++i)
-            Tick();
-        return done();
+        return testsupport::WaitUntil(what, done, [this] { Tick(); });
     }
-    void RunTransfer(int limit = 600)
+    void RunTransfer()
     {
-        for (int n = 0; form->State().Comms.Link.TransferMode != kTransferIdle && n < limit; ++n)
-            Tick();
-        ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
+        ASSERT_TRUE(TickUntil("the transfer over", [this] { return form->State().Comms.Link.TransferMode == kTransferIdle; }));
     }
     QString LabelText(const char *name) const
     {
@@ -170,10 +165,11 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     // "Extended Monitor" adds the sensor voltage to the texts.
     sim.SetLiveWord(6, 1013);  // pressure x 10
     sim.SetLiveWord(5, 2345);  // its sensor, mV
-    EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa"; }))
+    EXPECT_TRUE(TickUntil("the pressure shown", [&] { return LabelText("LabelTlak") == "AP = 101.3 kPa"; }))
         << LabelText("LabelTlak").toStdString();
     Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
-    EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa= 2345 mV"; }))
+    EXPECT_TRUE(TickUntil("the pressure shown with its sensor voltage",
+                          [&] { return LabelText("LabelTlak") == "AP = 101.3 kPa= 2345 mV"; }))
         << LabelText("LabelTlak").toStdString();
 
     // The external monitor with the first built-in layout: shown, read-only,
@@ -188,7 +184,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_FALSE(forms.FormEM->Img().Place().items().empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
-    EXPECT_TRUE(TickUntil([&] { return form->State().Comms.Live.LiveRpm == 5120; }));
+    EXPECT_TRUE(TickUntil("the new rpm taken", [&] { return form->State().Comms.Live.LiveRpm == 5120; }));
     EXPECT_EQ(form->MonitorShared().MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
     const QImage &picture = forms.FormEM->Img().Picture();
@@ -221,21 +217,24 @@ TEST_F(Integration, ALiveFrameReachesTheLabelsAndTheMapEditorsInTheTickThatTakes
         // Tick by tick up to the tick whose own receive step takes a frame
         // with the new value; before it, nothing shows the value.
         bool taken = false;
-        for (int i = 0; i < 40 && !taken; ++i) {
-            ASSERT_NE(map->LiveCursor().Live().Rpm, rpm);
-            const int before = FramesWritten(*form);
-            form->Timer1Timer();
-            taken = form->State().Comms.Port.ReadCount > 0 && form->State().Comms.Live.LiveRpm == rpm;
-            if (taken)
-                break;
-            const int written = FramesWritten(*form) - before;
-            if (written > 0)
-                sim.PumpExpecting(written);
-            else
-                sim.Pump();
-            QCoreApplication::processEvents();
-        }
-        ASSERT_TRUE(taken);
+        int before = 0;
+        ASSERT_TRUE(testsupport::WaitUntil(
+            "a tick taking a frame with the new rpm",
+            [&] {
+                EXPECT_NE(map->LiveCursor().Live().Rpm, rpm) << "before the tick that takes it";
+                before = FramesWritten(*form);
+                form->Timer1Timer();
+                taken = form->State().Comms.Port.ReadCount > 0 && form->State().Comms.Live.LiveRpm == rpm;
+                return taken;
+            },
+            [&] {
+                const int written = FramesWritten(*form) - before;
+                if (written > 0)
+                    sim.PumpExpecting(written);
+                else
+                    sim.Pump();
+                QCoreApplication::processEvents();
+            }));
         EXPECT_EQ(LabelText("LabelRpm"), QStringLiteral("RPM = %1 ").arg(rpm));
         EXPECT_EQ(map->LiveCursor().Live().Rpm, rpm);
     }
@@ -252,7 +251,7 @@ TEST_F(Integration, APageShownTakesTheLastLiveFrameBeforeItIsPainted)
     ASSERT_NE(pages->currentIndex(), int(PgMonitor));
     sim.SetLiveWord(1, 4321);
     sim.SetLiveWord(4, 1750);
-    ASSERT_TRUE(TickUntil([&] { return LabelText("LabelRpm") == "RPM = 4321 "; }));
+    ASSERT_TRUE(TickUntil("rpm 4321 shown", [&] { return LabelText("LabelRpm") == "RPM = 4321 "; }));
 
     // The user's switch shows the page with the frame's values, before any
     // further tick or frame.
@@ -265,7 +264,7 @@ TEST_F(Integration, APageShownTakesTheLastLiveFrameBeforeItIsPainted)
     pages->setCurrentIndex(0);
     sim.SetLiveWord(1, 2222);
     sim.SetLiveWord(4, 2000);
-    ASSERT_TRUE(TickUntil([&] { return LabelText("LabelRpm") == "RPM = 2222 "; }));
+    ASSERT_TRUE(TickUntil("rpm 2222 shown", [&] { return LabelText("LabelRpm") == "RPM = 2222 "; }));
     EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 1750 mV");
     form->MenuLanguageClick(LangGerman);
     EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 2000 mV");
@@ -273,7 +272,7 @@ TEST_F(Integration, APageShownTakesTheLastLiveFrameBeforeItIsPainted)
     EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 2000 mV");
     // The next frame speaks the new language.
     const QString english = LabelText("LabelMonFuelMv");
-    ASSERT_TRUE(TickUntil([&] { return LabelText("LabelMonFuelMv") != english; }));
+    ASSERT_TRUE(TickUntil("the next frame in German", [&] { return LabelText("LabelMonFuelMv") != english; }));
     EXPECT_TRUE(LabelText("LabelMonFuelMv").endsWith(" = 2000 mV")) << LabelText("LabelMonFuelMv").toStdString();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }

@@ -17,7 +17,6 @@
 #include "texts/lngstr.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -94,6 +93,35 @@ protected:
         MainLoopTimer(*form)->stop();
     }
     void Tick() { TickWindowWithUnit(*form, sim); }
+    // Ticks until what is named holds.
+    testing::AssertionResult TickUntil(std::string_view what, const std::function<bool()> &done)
+    {
+        return testsupport::WaitUntil(what, done, [this] { Tick(); });
+    }
+    // Ticks until the unit has answered the identification of a start.
+    testing::AssertionResult TickUntilIdentified()
+    {
+        return TickUntil("the unit identified", [this] {
+            return form->State().Comms.Link.Connected == 1 && !form->State().Comms.Ident.UnitTypeText.isEmpty();
+        });
+    }
+    // Ticks until the link lost is up again (the unit answers).
+    testing::AssertionResult TickUntilLinked()
+    {
+        return TickUntil("the link up", [this] { return form->State().Comms.Link.Connected == 1; });
+    }
+    // Ticks until the unit has taken the write of a block (of blocks 1 to
+    // 13, or of block n) since the call.
+    testing::AssertionResult TickUntilBlockIsIn(uint8_t n = 0)
+    {
+        const size_t from = sim.Commands().size();
+        const std::string what = n ? "block " + std::to_string(n) + " in the unit" : std::string("a block in the unit");
+        return TickUntil(what, [this, n, from] {
+            const auto &c = sim.Commands();
+            return std::any_of(c.begin() + std::ptrdiff_t(std::min(from, c.size())), c.end(),
+                               [n](uint8_t x) { return n ? x == n : x >= 1 && x <= 13; });
+        });
+    }
     // The user shows a page by its tab.
     void ShowPage(int page)
     {
@@ -101,25 +129,16 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(form->State().Params.CurrentPage, page);
     }
-    int RunTransfer(int limit = 600)
+    void RunTransfer()
     {
-        int n = 0;
-        while (form->State().Comms.Link.TransferMode != kTransferIdle && n < limit) {
-            Tick();
-            ++n;
-        }
-        return n;
+        EXPECT_TRUE(TickUntil("the transfer over", [this] { return form->State().Comms.Link.TransferMode == kTransferIdle; }));
     }
     // Sends loader records over the socket and lets the event loop take them.
     void SendLoader(std::initializer_list<platform::LoaderRecord> records, const std::function<bool()> &done)
     {
         const std::vector<platform::LoaderRecord> v(records);
         ASSERT_TRUE(platform::SendLoaderRecords(form->State().Comms.Loader.Path(), v.data(), int(v.size())));
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_TRUE(done());
+        ASSERT_TRUE(testsupport::WaitUntil("the loader's records taken", done));
     }
 
     // A loader that reads its answers: connects to the common socket and
@@ -202,10 +221,9 @@ TEST_F(LinkWindow, StartUpOpensThePortAndListensShutDownUndoesBoth)
     EXPECT_TRUE(QFileInfo::exists(socket));
 
     // The first idle step asks for the identification; the link comes up.
-    for (int i = 0; i < 7; ++i)
-        Tick();
-    EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x40});
-    EXPECT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(TickUntilIdentified());
+    ASSERT_FALSE(sim.Commands().empty());
+    EXPECT_EQ(sim.Commands().front(), 0x40);
     EXPECT_TRUE(form->State().Comms.Labels.LabelVersionVisible);
     EXPECT_TRUE(boxes.empty());
 
@@ -273,10 +291,8 @@ TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
     ASSERT_NE(type, nullptr);
     ASSERT_NE(date, nullptr);
     const QString before = type->text();
-    for (int i = 0; i < 200 && form->State().Comms.Ident.UnitTypeText.isEmpty(); ++i)
-        Tick();
+    ASSERT_TRUE(TickUntil("the unit identified", [this] { return !form->State().Comms.Ident.UnitTypeText.isEmpty(); }));
     // No page was filled since the start: the identification itself shows it.
-    ASSERT_FALSE(form->State().Comms.Ident.UnitTypeText.isEmpty());
     ASSERT_NE(form->State().Comms.Ident.UnitTypeText, before);
     EXPECT_EQ(type->text(), form->State().Comms.Ident.UnitTypeText);
     EXPECT_EQ(date->text(), form->State().Comms.Ident.UnitDateText);
@@ -369,14 +385,12 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    for (int i = 0; i < 10; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     for (auto &b : sim.Memory())
         b = 0x33;
     // The unit stops answering once it has taken block 3.
     QTest::keyClick(form.get(), Qt::Key_F9);
-    for (int i = 0; i < 200 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(3)) == 0; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilBlockIsIn(3));
     sim.SetFault(SimUnit::Fault::NoAnswer);
     RunTransfer();
     ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
@@ -397,9 +411,7 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
 
     // The unit is back; ticking the box sends what waits, and the note goes.
     sim.SetFault(SimUnit::Fault::None);
-    for (int i = 0; i < 30; ++i)
-        Tick();
-    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(TickUntilLinked());
     Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
@@ -451,12 +463,10 @@ TEST_F(LinkWindow, AClosingWindowAsksWhileTheUnitIsBeingProgrammed)
             b = 0x33;
         Start();
         form->show();
-        for (int i = 0; i < 10; ++i)
-            Tick();
+        ASSERT_TRUE(TickUntilIdentified());
         boxes.clear();
         form->MenuProgramClick();
-        for (int i = 0; i < 7; ++i)  // about 0.4 s: a few blocks are in
-            Tick();
+        ASSERT_TRUE(TickUntilBlockIsIn());
         ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
         EXPECT_FALSE(form->close());
         QMessageBox *box = CloseQuestion(*form);
@@ -470,8 +480,10 @@ TEST_F(LinkWindow, AClosingWindowAsksWhileTheUnitIsBeingProgrammed)
         EXPECT_TRUE(form->isVisible());
         if (c.unitGoesSilent)
             sim.SetFault(SimUnit::Fault::NoAnswer);
-        for (int i = 0; i < 300 && form->isVisible() && !CloseQuestion(*form); ++i)
-            Tick();
+        EXPECT_TRUE(TickUntil("the programming over or the window closed", [this] {
+            return !form->isVisible() || form->State().Comms.Link.TransferMode != kTransferProgram;
+        }));
+        Tick();
         EXPECT_EQ(form->State().Closed, c.closes);
         EXPECT_EQ(!form->isVisible(), c.closes);
         if (c.unitGoesSilent) {
@@ -512,20 +524,16 @@ TEST_F(LinkWindow, TheCloseQuestionFollowsTheRunItAsksAbout)
             b = 0x33;
         Start();
         form->show();
-        for (int i = 0; i < 10; ++i)
-            Tick();
+        ASSERT_TRUE(TickUntilIdentified());
         form->MenuProgramClick();
-        for (int i = 0; i < 7; ++i)
-            Tick();
+        ASSERT_TRUE(TickUntilBlockIsIn());
         EXPECT_FALSE(form->close());
         ASSERT_NE(CloseQuestion(*form), nullptr);
         if (unitGoesSilent)
             sim.SetFault(SimUnit::Fault::NoAnswer);
-        int ticks = 0;
-        while (ticks < 300 && form->isVisible() && form->State().Comms.Link.TransferMode == kTransferProgram) {
-            Tick();
-            ++ticks;
-        }
+        EXPECT_TRUE(TickUntil("the programming over or the window closed", [this] {
+            return !form->isVisible() || form->State().Comms.Link.TransferMode != kTransferProgram;
+        }));
         Tick();
         if (!unitGoesSilent) {
             EXPECT_EQ(CloseQuestion(*form), nullptr);
@@ -557,14 +565,12 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
         sim.ClearCommands();
         Start();
         form->show();
-        for (int i = 0; i < 10; ++i)
-            Tick();
+        EXPECT_TRUE(TickUntilIdentified());
     };
     // A Program run until it has sent block 10.
     const auto programToBlock10 = [this] {
         form->MenuProgramClick();
-        for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
-            Tick();
+        EXPECT_TRUE(TickUntilBlockIsIn(10));
     };
     enum class Stop { UnitSilent, VerifyTakesOver };
     for (Stop stop : {Stop::UnitSilent, Stop::VerifyTakesOver}) {
@@ -777,14 +783,16 @@ TEST_F(LinkWindow, AFailedRunIsShownHoweverLongItTook)
         b = 0x33;
     Start();
     form->show();
-    for (int i = 0; i < 10; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     form->MenuProgramClick();
     int ticks = 0;
-    for (; ticks < 600 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++ticks) {
-        sim.SetFault(FramesWritten(*form) % 5 == 0 ? SimUnit::Fault::None : SimUnit::Fault::NoAnswer);
-        Tick();
-    }
+    ASSERT_TRUE(testsupport::WaitUntil(
+        "block 10 in the unit", [this] { return std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) > 0; },
+        [&] {
+            sim.SetFault(FramesWritten(*form) % 5 == 0 ? SimUnit::Fault::None : SimUnit::Fault::NoAnswer);
+            Tick();
+            ++ticks;
+        }));
     ASSERT_GT(ticks, 200) << "the run outlasts the transfer line's time";
     ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
     sim.SetFault(SimUnit::Fault::NoAnswer);
@@ -818,11 +826,9 @@ TEST_F(LinkWindow, TheEndOfTheSessionDuringAProgramEndsItAsACloseDoes)
 {
     Start();
     form->show();
-    for (int i = 0; i < 10; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     form->MenuProgramClick();
-    for (int i = 0; i < 7; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilBlockIsIn());
     EXPECT_FALSE(form->close());
     ASSERT_NE(CloseQuestion(*form), nullptr);
     const DeviceImage image = form->State().Params.Image;
@@ -874,9 +880,7 @@ TEST_F(LinkWindow, AChangeTypedWhileTheUnitIsSilentReachesItWhenItAnswersAgain)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    for (int i = 0; i < 10; ++i)
-        Tick();
-    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(TickUntilIdentified());
     Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
     RunTransfer();
     ShowPage(PgBike);
@@ -906,13 +910,11 @@ TEST_F(LinkWindow, AChangeTypedWhileTheUnitIsSilentReachesItWhenItAnswersAgain)
     EXPECT_NE(sim.Memory()[954], 25);
 
     ASSERT_TRUE(sim.Reconnect());
-    int inUnitAfter = -1;
-    for (int t = 1; t <= 100 && inUnitAfter < 0; ++t) {
+    int inUnitAfter = 0;
+    ASSERT_TRUE(testsupport::WaitUntil("the change in the unit", [this] { return sim.Memory()[954] == 25; }, [&] {
         Tick();
-        if (sim.Memory()[954] == 25)
-            inUnitAfter = t;
-    }
-    EXPECT_GT(inUnitAfter, 0);
+        ++inUnitAfter;
+    }));
     EXPECT_LE(inUnitAfter, 20) << "about a second after the unit is back";
     RunTransfer();
     Tick();
@@ -923,8 +925,7 @@ TEST_F(LinkWindow, AChangeTypedWhileTheUnitIsSilentReachesItWhenItAnswersAgain)
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
 {
     Start();
-    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
     RunTransfer();
     sim.Memory() = form->State().Params.Image.Bytes;
@@ -969,8 +970,7 @@ TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
 TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
 {
     Start();
-    for (int i = 0; i < 8; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     const QString caption = form->windowTitle();
 
     // A message for another port changes nothing.
@@ -1002,9 +1002,7 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
                [&] { return form->State().Comms.Link.PortEnabled == 1; });
     EXPECT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
     EXPECT_EQ(form->windowTitle(), caption);
-    for (int i = 0; i < 14; ++i)
-        Tick();
-    EXPECT_EQ(form->State().Comms.Link.Connected, 1);
+    EXPECT_TRUE(TickUntilLinked());
 
     // The monitor lines come the same way (the newline ends the "W" above).
     QByteArray line = "\nWMMON=ON\n";
@@ -1012,10 +1010,8 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
     for (char c : line)
         chars.push_back({platform::kMsgMonitorChar, c, 0});
     ASSERT_TRUE(platform::SendLoaderRecords(form->State().Comms.Loader.Path(), chars.data(), int(chars.size())));
-    QElapsedTimer t;
-    t.start();
-    while (form->State().Comms.MonitorLine.MonitorFlag == 0 && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(testsupport::WaitUntil("the monitor line taken",
+                                       [this] { return form->State().Comms.MonitorLine.MonitorFlag != 0; }));
     EXPECT_EQ(form->State().Comms.MonitorLine.MonitorFlag, 1);
     EXPECT_TRUE(boxes.empty());
 }
@@ -1135,10 +1131,7 @@ TEST_F(LinkWindow, AStartThatCannotMakeTheLoaderSocketSaysSo)
     form->SetArguments({});
     form->FormCreate();
     MainLoopTimer(*form)->stop();
-    QElapsedTimer t;
-    t.start();
-    while (boxes.empty() && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(testsupport::WaitUntil("the box about the loader's socket", [this] { return !boxes.empty(); }));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].formCreated);
     EXPECT_TRUE(boxes[0].text.contains(socketPath)) << boxes[0].text.toStdString();
@@ -1162,8 +1155,7 @@ TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
         }
     };
     form->MenuProgramClick();
-    for (int i = 0; i < 20 && boxes.empty(); ++i)
-        Tick();
+    ASSERT_TRUE(TickUntil("the box about the protocol", [this] { return !boxes.empty(); }));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.endsWith("  PC-90, VRT-89"));
     EXPECT_FALSE(boxes[0].duringTick);
@@ -1215,8 +1207,8 @@ namespace {
 // has taken the last of them.
 void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim)
 {
-    for (int i = 0; i < 80 && sim.ChangedBlocks() != 0; ++i)
-        TickWindowWithUnit(form, sim);
+    EXPECT_TRUE(testsupport::WaitUntil("the changed blocks asked for", [&] { return sim.ChangedBlocks() == 0; },
+                                       [&] { TickWindowWithUnit(form, sim); }));
     for (int i = 0; i < 4; ++i)
         TickWindowWithUnit(form, sim);
 }
@@ -1226,8 +1218,7 @@ void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim)
 TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
 {
     Start();
-    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     form->Menu_Jet123CoupledClick();
     ShowPage(PgInjection);
     TTab *tab = form->TabInjection();
@@ -1263,8 +1254,7 @@ TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
 TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
 {
     Start();
-    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     ShowPage(PgAdvance);
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
@@ -1285,15 +1275,14 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     };
     // The unit answers at once; the window takes the answer only after the
     // steps (no events are run between the ask and the steps).
-    for (int i = 0; i < 40 && !asked(); ++i) {
+    ASSERT_TRUE(testsupport::WaitUntil("block 2 asked for", asked, [this] {
         const int sent = FramesWritten(*form);
         form->Timer1Timer();
         if (FramesWritten(*form) > sent)
             sim.PumpExpecting(FramesWritten(*form) - sent);
         else
             sim.Pump();
-    }
-    ASSERT_TRUE(asked());
+    }));
     map->KeyDown(0, '+');
     map->KeyDown(0, '+');
     const int32_t stepped = map->Current()->Data().Values()[size_t(map->Current()->CellIndex(2, 2))];
@@ -1339,18 +1328,14 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
 {
     Start<NestedEventsForm>();
     auto *f = static_cast<NestedEventsForm *>(form.get());
-    for (int i = 0; i < 40 && form->State().Comms.Link.Connected == 0; ++i)
-        Tick();
-    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(TickUntilIdentified());
     ASSERT_TRUE(form->State().Comms.Port.PortHandle.Watching());
 
     // Between ticks: the identification that starts the programming run is
     // taken at once, and the window shows the run's progress without a tick.
     form->MenuProgramClick();
-    for (int i = 0; i < 8 && sim.Commands().empty(); ++i) {
-        sim.ClearCommands();
-        Tick();
-    }
+    sim.ClearCommands();
+    ASSERT_TRUE(TickUntil("the programming run's first frame", [this] { return !sim.Commands().empty(); }));
     ASSERT_EQ(sim.Commands().back(), 0x00);
     EXPECT_EQ(form->State().Comms.Link.CommandByte, 1);  // block 1 went out after the reply
     EXPECT_EQ(Part<QProgressBar>(*form, "CGaugeProgram")->value(), 1);

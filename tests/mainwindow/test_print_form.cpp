@@ -949,9 +949,7 @@ TEST_F(PrintWindow, LabelsWithoutAColourOfTheirOwnPrintOnWhite)
     const auto linkUp = [&] {
         return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
     };
-    for (int i = 0; i < 60 && !linkUp(); ++i)
-        TickWindowWithUnit(*form, sim);
-    ASSERT_TRUE(linkUp());
+    ASSERT_TRUE(testsupport::WaitUntil("the link up with live values", linkUp, [&] { TickWindowWithUnit(*form, sim); }));
     form->show();
     const QColor screenFace = form->palette().color(QPalette::Window);
     ASSERT_NE(screenFace, QColor(Qt::white));

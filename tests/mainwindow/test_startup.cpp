@@ -12,12 +12,12 @@
 #include "pages/pages.h"
 #include "platform/messages.h"
 #include "platform/termination_signals.h"
+#include "support/lib/wait_until.h"
 #include "texts/lngstr.h"
 #include "support/lib/child_test_run.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -145,13 +145,34 @@ TEST_F(StartUp, TheFileDialogShowsItsPlacesAndColumnsWhole)
     dialog.show();
     auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     ASSERT_NE(tree, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model() && tree->model()->rowCount(tree->rootIndex()) == 3; }, 10000));
-    QTest::qWait(100);
+    ASSERT_TRUE(testsupport::WaitUntil("the folder's three entries in the dialog", [&] {
+        return tree->model() && tree->model()->rowCount(tree->rootIndex()) == 3;
+    }));
     const QHeaderView *header = tree->header();
     // A text and the margins the style keeps around it in a cell or a header.
     const auto room = [](const QWidget *w, const QString &text, QStyle::PixelMetric margin) {
         return w->fontMetrics().horizontalAdvance(text) + 2 * w->style()->pixelMetric(margin, nullptr, w);
     };
+    // The details of the entries come in after their names, and the columns
+    // follow them.
+    ASSERT_TRUE(testsupport::WaitUntil("the entries' dates in the dialog", [&] {
+        for (int row = 0; row < 3; ++row)
+            if (tree->model()->index(row, 3, tree->rootIndex()).data().toString().isEmpty())
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(testsupport::WaitUntil("the dialog's columns as wide as their texts", [&] {
+        for (int column = 1; column < 4; ++column) {
+            if (header->sectionSize(column)
+                < room(header, tree->model()->headerData(column, Qt::Horizontal).toString(), QStyle::PM_HeaderMargin))
+                return false;
+            for (int row = 0; row < 3; ++row)
+                if (header->sectionSize(column) < room(tree, tree->model()->index(row, column, tree->rootIndex()).data().toString(),
+                                                       QStyle::PM_FocusFrameHMargin))
+                    return false;
+        }
+        return true;
+    }));
     for (int column = 1; column < 4; ++column) {
         const QString title = tree->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_GE(header->sectionSize(column), room(header, title, QStyle::PM_HeaderMargin)) << title.toStdString();
@@ -180,11 +201,8 @@ TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)
     EXPECT_EQ(form->State().Comms.Link.TickCount, 0);
     EXPECT_TRUE(MainLoopTimer(*form)->isActive());
     EXPECT_EQ(MainLoopTimer(*form)->interval(), 55);
-    QElapsedTimer t;
-    t.start();
-    while (form->State().Comms.Link.TickCount == 0 && t.elapsed() < 5000)
-        QTest::qWait(20);
-    EXPECT_GE(form->State().Comms.Link.TickCount, 1);
+    EXPECT_TRUE(testsupport::WaitUntil("a tick of the main loop's timer",
+                                       [&] { return form->State().Comms.Link.TickCount >= 1; }));
 }
 
 TEST_F(StartUp, FormsAreCreatedInTheirOrder)
@@ -294,11 +312,8 @@ TEST_F(StartUp, SigtermAndSighupEndTheProgramAsExitDoes)
         QCoreApplication::processEvents();
         asked.clear();
         ::raise(signal);
-        QElapsedTimer t;
-        t.start();
-        while (!forms.FormHlav->State().Closed && t.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(forms.FormHlav->State().Closed);
+        EXPECT_TRUE(testsupport::WaitUntil("the window closed by the signal",
+                                           [&] { return forms.FormHlav->State().Closed; }));
         EXPECT_FALSE(forms.FormHlav->isVisible());
         EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].text.toStdString());
         const AppFolders folders = forms.FormHlav->State().Folders;

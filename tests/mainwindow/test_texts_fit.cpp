@@ -20,6 +20,7 @@
 #include "support/desktop_look.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/wait_until.h"
 #include "test_menus_rig.h"
 
 #include <QAction>
@@ -121,12 +122,11 @@ std::vector<std::pair<QString, Frame>> WidestFrames()
 void Settle(QWidget &window)
 {
     auto *bar = window.findChild<QWidget *>(QStringLiteral("StatusBar1"));
-    for (int round = 0; round < 200; ++round) {
-        QCoreApplication::processEvents();
-        if (window.width() >= window.minimumSizeHint().width() &&
-            (!bar || bar->width() >= bar->minimumSizeHint().width()))
-            break;
-    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::WaitUntil("the window and its status bar as wide as their layouts ask", [&] {
+        return window.width() >= window.minimumSizeHint().width()
+               && (!bar || bar->width() >= bar->minimumSizeHint().width());
+    }));
     QCoreApplication::processEvents();
 }
 

@@ -354,9 +354,10 @@ protected:
     void StartLinked()
     {
         Start();
-        for (int i = 0; i < 60 && !(form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2); ++i)
-            UnitTick();
-        ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+        ASSERT_TRUE(testsupport::WaitUntil(
+            "the link up with live frames",
+            [this] { return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2; },
+            [this] { UnitTick(); }));
     }
     void UnitTick(int n = 1)
     {
@@ -565,9 +566,8 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
             sim.Memory()[size_t(byte)] = value;
             log.push_back("unit sets " + std::to_string(byte) + " = " + std::to_string(value));
             sim.SetChangedBlocks(uint16_t(1u << (block - 1)));
-            for (int i = 0; i < 80 && sim.ChangedBlocks() != 0; ++i)
-                UnitTick();
-            ASSERT_EQ(sim.ChangedBlocks(), 0);
+            ASSERT_TRUE(testsupport::WaitUntil("the changed block asked for", [this] { return sim.ChangedBlocks() == 0; },
+                                               [this] { UnitTick(); }));
             UnitTick(2);  // the window takes the answer at the next tick
             waiting = Waiting::None;
             DeviceImage next = expected;

@@ -11,9 +11,9 @@
 #include "support/desktop_look.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
+#include "support/lib/wait_until.h"
 #include "test_menus_rig.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -55,32 +55,39 @@ protected:
             const QWindow *w = form->windowHandle();
             return w && w->isExposed() && form->frameGeometry() != form->geometry() && OnScreen(*form) != nullptr;
         };
-        bool settled = QTest::qWaitFor(framed, 10000);
-        if (!settled) {
-            // On a heavily loaded X server a window mapped while the window
-            // manager is busy can stay unframed; shown once more, it is framed
-            // like any other. The place checks below hold for both.
+        const auto turn = [] { QTest::qWait(10); };
+        // On a heavily loaded X server a window mapped while the window
+        // manager is busy can stay unframed; shown once more, it is framed
+        // like any other. The place checks below hold for both.
+        if (!testsupport::WaitUntil("the window framed", framed, turn, std::chrono::seconds(10))) {
             form->hide();
-            QTest::qWait(200);
+            EXPECT_TRUE(testsupport::WaitUntil("the window hidden",
+                                               [&] { return !form->windowHandle() || !form->windowHandle()->isExposed(); },
+                                               turn));
             form->show();
-            settled = QTest::qWaitFor(framed, 20000);
         }
-        EXPECT_TRUE(settled) << Describe(*form);
+        EXPECT_TRUE(testsupport::WaitUntil("the window framed", framed, turn)) << Describe(*form);
         Settle(*form);
         return form;
     }
 
     // Settled when the window manager has stopped moving the window: the
-    // same place for half a second (a loaded window manager answers late).
+    // same place for a second (a loaded window manager answers late).
     static void Settle(const QWidget &form)
     {
         const auto place = [&] { return std::pair(form.frameGeometry(), form.geometry()); };
         auto last = place();
-        for (int i = 0, same = 0; i < 100 && same < 3; ++i) {
-            QTest::qWait(150);
-            same = place() == last ? same + 1 : 0;
-            last = place();
-        }
+        auto since = std::chrono::steady_clock::now();
+        EXPECT_TRUE(testsupport::WaitUntil(
+            "the window manager done moving the window",
+            [&] {
+                if (place() != last) {
+                    last = place();
+                    since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+            },
+            [] { QTest::qWait(20); }));
     }
 
     // The screen that holds the whole window, frame included.

@@ -5,6 +5,7 @@
 #include "mainwindow/core/main_state.h"
 #include "mainwindow/hlav.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/wait_until.h"
 #include "window_parts.h"
 
 #include <QCoreApplication>

@@ -61,9 +61,8 @@ TEST_F(MainLoopRig, LinkIsLostTwentyFourTicksAfterTheLastGoodFrameAndReopened)
     // Up to a tick that took in a good frame.
     Ticks(20);
     ASSERT_EQ(state.Connected, 1);
-    for (int t = 0; t < 10 && state.LinkWatchdog != 1; ++t)
-        Tick();
-    ASSERT_EQ(state.LinkWatchdog, 1);
+    ASSERT_TRUE(testsupport::WaitUntil("a tick after a good frame", [this] { return state.LinkWatchdog == 1; },
+                                       [this] { Tick(); }));
     sim.SetFault(SimUnit::Fault::NoAnswer);
     int lostAfter = -1;
     for (int t = 1; t <= 60 && lostAfter < 0; ++t) {

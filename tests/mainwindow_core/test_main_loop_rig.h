@@ -14,7 +14,7 @@
 #include "mainwindow/core/undo_history.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
-#include "support/lib/tick_loop.h"
+#include "support/lib/wait_until.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
@@ -165,11 +165,11 @@ protected:
         for (int i = 0; i < n; ++i)
             Tick();
     }
-    // Ticks until the transfer is over (at most `limit` ticks); the ticks run.
-    int RunTransfer(int limit = 600)
+    // Ticks until the transfer is over.
+    void RunTransfer()
     {
-        return testsupport::TickWhile([this] { return state.TransferMode != kTransferIdle; },
-                                      [this] { Tick(); }, limit);
+        EXPECT_TRUE(testsupport::WaitUntil("the transfer over", [this] { return state.TransferMode == kTransferIdle; },
+                                           [this] { Tick(); }));
     }
 
     QTemporaryDir data;

@@ -6,7 +6,6 @@
 #include "test_main_loop_rig.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
 
@@ -44,15 +43,19 @@ protected:
             sim.Pump();
         for (int round = 0; round < 100; ++round) {
             const int sent = writes;
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 2000) {
+            const auto turn = [this] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
                 if (sim.OutputPending() > 0)
                     sim.Pump();  // a paced answer still on its way
-                else if (port.PortHandle.Queued() < kLinkFrameSize || port.PortHandle.WatchPaused())
-                    break;
-            }
+            };
+            turn();
+            EXPECT_TRUE(testsupport::WaitUntil(
+                "the watch taking the answers in",
+                [this] {
+                    return sim.OutputPending() == 0
+                           && (port.PortHandle.Queued() < kLinkFrameSize || port.PortHandle.WatchPaused());
+                },
+                turn));
             QCoreApplication::processEvents();
             if (writes == sent)
                 break;
@@ -92,8 +95,8 @@ TEST_F(WatchedPortRig, PollRepliesWaitUnwatchedForTheTickInTheIdleRhythm)
             watchdogAfterPoll.push_back(state.LinkWatchdog);
         }
     }
-    std::vector<uint8_t> expected{0x40};
-    expected.insert(expected.end(), 20, 0x30);
+    std::vector<uint8_t> expected(21, 0x30);  // the identification, then 20 polls
+    expected[0] = 0x40;
     EXPECT_EQ(sim.Commands(), expected);
     EXPECT_EQ(watchdogAfterPoll, std::vector<int>(21, 1));
     EXPECT_EQ(takenBetweenTicks, 1);
@@ -147,10 +150,7 @@ TEST_F(WatchedPortRig, APollsReplyNotWholeAtTheNextTickIsTakenAsSoonAsItIsIn)
         EXPECT_EQ(port.ReadCount, 0u);
         // The rest comes in, and the reply is taken before the next tick.
         sim.Pump();
-        QElapsedTimer t;
-        t.start();
-        while (takenBetweenTicks == 0 && t.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(testsupport::WaitUntil("the reply taken between the ticks", [this] { return takenBetweenTicks > 0; }));
         EXPECT_EQ(takenBetweenTicks, 1);
         EXPECT_EQ(state.LinkWatchdog, 0);
         EXPECT_EQ(port.ReceiveBuffer[0], 0xB0);
@@ -171,10 +171,11 @@ TEST_F(WatchedPortRig, ProgramAndVerifySendEachBlockAsSoonAsItsReplyIsIn)
     TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
     ProgramCommand(cmd);
     int ticks = 0;
-    while (state.TransferMode != kTransferIdle && ticks < 40) {
-        TickAndWait();
-        ++ticks;
-    }
+    EXPECT_TRUE(testsupport::WaitUntil("the transfer over", [this] { return state.TransferMode == kTransferIdle; },
+                                       [&] {
+                                           TickAndWait();
+                                           ++ticks;
+                                       }));
     // The first frame goes at the 6-tick step; every other frame follows
     // its predecessor's reply before the next tick.
     EXPECT_EQ(ticks, 6);
@@ -230,9 +231,8 @@ TEST_F(WatchedPortRig, FaultyRepliesFailTheTransferAsOnTheTick)
         EXPECT_EQ(connectedAtEnd, c.linkStaysUp ? 1 : 0);
         // A good unit again: the link comes back and polling goes on.
         sim.SetFault(SimUnit::Fault::None);
-        for (int t = 0; t < 80 && state.Connected == 0; ++t)
-            TickAndWait();
-        EXPECT_EQ(state.Connected, 1);
+        EXPECT_TRUE(testsupport::WaitUntil("the link back", [this] { return state.Connected == 1; },
+                                           [this] { TickAndWait(); }));
     }
 }
 
@@ -256,11 +256,11 @@ TEST_F(WatchedPortRig, StrayBytesAheadOfAReplyCostThatReplyAlone)
     ReadCommand(cmd);
     int highest = 0;
     const int takenBefore = takenBetweenTicks;
-    for (int t = 0; t < 60 && state.TransferMode != kTransferIdle; ++t) {
-        TickAndWait();
-        highest = std::max(highest, int(state.LinkWatchdog));
-    }
-    EXPECT_EQ(state.TransferMode, kTransferIdle);
+    EXPECT_TRUE(testsupport::WaitUntil("the read over", [this] { return state.TransferMode == kTransferIdle; },
+                                       [&] {
+                                           TickAndWait();
+                                           highest = std::max(highest, int(state.LinkWatchdog));
+                                       }));
     EXPECT_LE(highest, 12);  // one resend period lost, no more
     EXPECT_EQ(state.Connected, 1);
     EXPECT_EQ(image.Bytes, sim.Memory());
@@ -283,8 +283,8 @@ TEST_F(WatchedPortRig, ReadAndIdleReadBackGoOnBetweenTheTicks)
         sim.Memory()[size_t(i)] = uint8_t(200 - i % 100);
     TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
     ReadCommand(cmd);
-    for (int t = 0; t < 40 && state.TransferMode != kTransferIdle; ++t)
-        TickAndWait();
+    EXPECT_TRUE(testsupport::WaitUntil("the read over", [this] { return state.TransferMode == kTransferIdle; },
+                                       [this] { TickAndWait(); }));
     std::vector<uint8_t> expected{0x40};
     for (int pass = 0; pass < 2; ++pass)
         for (uint8_t b = 1; b <= 13; ++b)
@@ -347,15 +347,14 @@ TEST_F(WatchedPortRig, AHandOverAnsweredBetweenTicksGivesThePortUpAndItIsWatched
     ComPortEnable(pctx);
     ASSERT_TRUE(port.PortHandle.IsOpen());
     EXPECT_TRUE(port.PortHandle.Watching());
-    TicksAndWait(30);
-    EXPECT_EQ(state.Connected, 1);
+    EXPECT_TRUE(testsupport::WaitUntil("the link back", [this] { return state.Connected == 1; },
+                                       [this] { TickAndWait(); }));
     // A read's replies are taken between ticks again.
     takenBetweenTicks = 0;
     TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
     ReadCommand(cmd);
-    for (int t = 0; t < 40 && state.TransferMode != kTransferIdle; ++t)
-        TickAndWait();
-    EXPECT_EQ(state.TransferMode, kTransferIdle);
+    EXPECT_TRUE(testsupport::WaitUntil("the read over", [this] { return state.TransferMode == kTransferIdle; },
+                                       [this] { TickAndWait(); }));
     EXPECT_EQ(takenBetweenTicks, 27);
 }
 
@@ -369,8 +368,8 @@ TEST_F(WatchedPortRig, AWatchedPortThatHangsUpIsClosedAndOpenedAgainWhenBack)
     EXPECT_EQ(state.PortHungUp, 1);
     EXPECT_EQ(state.Connected, 0);
     ASSERT_TRUE(sim.Reconnect());
-    TicksAndWait(12);
+    EXPECT_TRUE(testsupport::WaitUntil("the link back", [this] { return state.Connected == 1; },
+                                       [this] { TickAndWait(); }));
     EXPECT_TRUE(port.PortHandle.IsOpen());
     EXPECT_TRUE(port.PortHandle.Watching());
-    EXPECT_EQ(state.Connected, 1);
 }

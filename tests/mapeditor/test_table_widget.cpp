@@ -587,11 +587,16 @@ std::vector<LiveFrame> LiveRun()
 {
     std::vector<LiveFrame> run;
     for (int k = 0; k < 60; ++k) {
+        if (k == 20) {
+            run.push_back({0, 40, 0});
+            run.push_back({0, 40, 0});
+            run.push_back({2500, 40, livemissing::Tps});
+            run.push_back({2600, 45, livemissing::All});
+            run.push_back({2600, 45, 0});
+        }
         const double wave = 0.5 + 0.5 * std::sin(k / 4.0);
         run.push_back({int(300 + 10500 * wave), int(100 * wave * wave), 0});
     }
-    run.insert(run.begin() + 20, {LiveFrame{0, 40, 0}, LiveFrame{0, 40, 0}, LiveFrame{2500, 40, livemissing::Tps},
-                                  LiveFrame{2600, 45, livemissing::All}, LiveFrame{2600, 45, 0}});
     return run;
 }
 

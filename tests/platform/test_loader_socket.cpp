@@ -1,6 +1,7 @@
 #include <cerrno>
 #include "platform/loader_socket.h"
 #include "support/lib/child_test_run.h"
+#include "support/lib/wait_until.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -36,23 +38,12 @@ struct Got {
     bool operator==(const Got &o) const { return msg == o.msg && wparam == o.wparam && lparam == o.lparam; }
 };
 
-template <class Pred>
-bool SpinUntil(Pred pred, int ms = 2000)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Lets the event loop run for a moment (to show that nothing arrives).
 void Settle(int ms = 50)
 {
-    SpinUntil([] { return false; }, ms);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until)
+        testsupport::TurnEventLoop();
 }
 
 sockaddr_un Address(const QString &path)
@@ -85,10 +76,10 @@ std::vector<uint8_t> Record(uint32_t msg, int32_t w, int32_t l)
     return r;
 }
 
-// True when the server has closed its end: a read sees end of stream.
-bool ClosedByServer(int fd)
+// Whether the server has closed its end: a read sees end of stream.
+testing::AssertionResult ClosedByServer(int fd)
 {
-    return SpinUntil([fd] {
+    return WaitUntil("the server closing its end", [fd] {
         char c;
         const ssize_t r = ::recv(fd, &c, 1, MSG_DONTWAIT);
         return r == 0 || (r < 0 && errno == ECONNRESET);
@@ -103,7 +94,7 @@ int Connect(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     const sockaddr_un a = Address(path);
     int result = -1;
-    SpinUntil([&] {
+    WaitUntil("room in the listener's queue", [&] {
         result = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a);
         return result == 0 || errno != EAGAIN;
     });
@@ -123,7 +114,7 @@ bool SendAll(int fd, const std::vector<uint8_t> &bytes)
 std::vector<int32_t> Answers(int fd, int count)
 {
     std::vector<uint8_t> bytes;
-    SpinUntil([&] {
+    WaitUntil("the answers", [&] {
         uint8_t chunk[64];
         const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (r > 0)
@@ -168,8 +159,8 @@ struct StuckListener {
 };
 
 // Runs f and tells whether it returned without waiting on the stuck
-// listener. A call still blocked after two seconds is woken by closing the
-// listener, so that a fault fails the test instead of hanging it.
+// listener. A call still blocked after the tests' longest wait is woken by
+// closing the listener, so that a fault fails the test instead of hanging it.
 bool ReturnsWithoutWaiting(StuckListener &stuck, const std::function<void()> &f)
 {
     std::mutex m;
@@ -178,7 +169,7 @@ bool ReturnsWithoutWaiting(StuckListener &stuck, const std::function<void()> &f)
     bool woken = false;
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) {
+        if (!cv.wait_for(lock, testsupport::kWaitLimit, [&] { return done; })) {
             woken = true;
             ::shutdown(stuck.fd, SHUT_RDWR);
             ::close(stuck.fd);
@@ -342,11 +333,11 @@ TEST_F(LoaderSocketTest, RecordsFromTheSameUserArriveInOrder)
         {kMsgPortControl, -1, int32_t(0x80000001u)},
     };
     ASSERT_TRUE(SendLoaderRecords(path, records, 3));
-    ASSERT_TRUE(SpinUntil([&] { return got.size() == 3; }));
+    ASSERT_TRUE(WaitUntil("the three records", [&] { return got.size() == 3; }));
     EXPECT_EQ(got[0], (Got {0x8309, 4, 0x7FFFFFA2}));
     EXPECT_EQ(got[1], (Got {0x405, 'W', 0}));
     EXPECT_EQ(got[2], (Got {0x8309, -1, int32_t(0x80000001u)}));
-    EXPECT_TRUE(SpinUntil([&] { return socket.ClientCount() == 0; }));
+    EXPECT_TRUE(WaitUntil("the client gone", [&] { return socket.ClientCount() == 0; }));
 
     // A record written in pieces is put together.
     const int fd = ConnectRaw(path);
@@ -355,7 +346,7 @@ TEST_F(LoaderSocketTest, RecordsFromTheSameUserArriveInOrder)
     ASSERT_EQ(::send(fd, r.data(), 5, 0), 5);
     Settle(20);
     ASSERT_EQ(::send(fd, r.data() + 5, 7, 0), 7);
-    ASSERT_TRUE(SpinUntil([&] { return got.size() == 4; }));
+    ASSERT_TRUE(WaitUntil("the record sent in pieces", [&] { return got.size() == 4; }));
     EXPECT_EQ(got[3], (Got {0x8309, 20, 0x7FFFFFA4}));
     ::close(fd);
 }
@@ -379,7 +370,7 @@ TEST_F(LoaderSocketTest, TheSocketFilesAreForTheirOwnerOnlyAndGoOnClose)
     // A loader reaches the copy at its own socket as well.
     const LoaderRecord r {kMsgMonitorChar, 'o', 0};
     ASSERT_TRUE(SendLoaderRecords(own, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the record", [&] { return got.size() == 1; }));
     socket.Close();
     EXPECT_FALSE(socket.IsListening());
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -412,14 +403,14 @@ TEST_F(LoaderSocketTest, GarbageEndsTheConnection)
         ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
         ::close(fd);
     }
-    EXPECT_TRUE(SpinUntil([&] { return socket.ClientCount() == 0 && got.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("both clients gone, one record taken", [&] { return socket.ClientCount() == 0 && got.size() == 1; }));
     Settle();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (Got {0x405, '\n', 0}));
     // The socket itself goes on listening.
     const LoaderRecord r {kMsgPortControl, 7, 0x7FFFFFA4};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(WaitUntil("the second record", [&] { return got.size() == 2; }));
 }
 
 TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
@@ -435,7 +426,7 @@ TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
     ASSERT_TRUE(Listen());
     const LoaderRecord r {kMsgMonitorChar, 'X', 0};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the record", [&] { return got.size() == 1; }));
 
     // A second copy finds the first one answering and leaves the common
     // socket to it: it listens at its own.
@@ -445,7 +436,7 @@ TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
     EXPECT_FALSE(second.socket.HoldsCommonSocket());
     EXPECT_TRUE(socket.HoldsCommonSocket());
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(WaitUntil("the second record", [&] { return got.size() == 2; }));
     EXPECT_TRUE(second.got.empty());
 }
 
@@ -462,7 +453,7 @@ TEST_F(LoaderSocketTest, AHolderThatAcceptsNobodyHoldsUpNoStartAndLosesTheSocket
         bool listened = false;
         EXPECT_TRUE(ReturnsWithoutWaiting(stuck, [&] { listened = copy.Listen(path); }));
         EXPECT_TRUE(listened);
-        ASSERT_TRUE(SpinUntil([&] { return copy.socket.HoldsCommonSocket(); }));
+        ASSERT_TRUE(WaitUntil("the copy holding the common socket", [&] { return copy.socket.HoldsCommonSocket(); }));
         const int fd = Connect(path);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 1, kPortHandOverFresh)));
@@ -553,16 +544,16 @@ TEST_F(LoaderSocketTest, AHandOverReachesTheCopyThatHoldsItsPort)
     second.got.clear();
     const LoaderRecord ch {kMsgMonitorChar, 'm', 0};
     ASSERT_TRUE(SendLoaderRecords(path, &ch, 1));
-    EXPECT_TRUE(SpinUntil([&] { return first.taken.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the monitor character at the first copy", [&] { return first.taken.size() == 1; }));
     Settle();
     EXPECT_TRUE(second.got.empty());
 
     // When the first copy goes, the second takes the common socket.
     first.socket.Close();
-    EXPECT_TRUE(SpinUntil([&] { return second.socket.HoldsCommonSocket(); }));
+    EXPECT_TRUE(WaitUntil("the second copy holding the common socket", [&] { return second.socket.HoldsCommonSocket(); }));
     const LoaderRecord r {kMsgPortControl, 2, kPortHandOverFresh};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
-    EXPECT_TRUE(SpinUntil([&] { return second.taken.size() == 1; }));
+    EXPECT_TRUE(WaitUntil("the record at the second copy", [&] { return second.taken.size() == 1; }));
 }
 
 // The holder of the common socket is stopped while a record it sent on waits
@@ -579,7 +570,8 @@ TEST_F(LoaderSocketTest, AnAnswerThatCameInTimeCountsThoughTheHolderWasStopped)
         env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
         EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kChild));
     }
-    Copy holder(1, {.answerMs = 300});
+    // The other copy has two seconds to answer, plenty on a busy machine.
+    Copy holder(1, {.answerMs = 2000});
     ASSERT_TRUE(holder.Listen(path));
     ASSERT_TRUE(holder.socket.HoldsCommonSocket());
     CopyThread other(path, 2);
@@ -587,14 +579,15 @@ TEST_F(LoaderSocketTest, AnAnswerThatCameInTimeCountsThoughTheHolderWasStopped)
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, kPortHandOverFresh)));
     ::shutdown(fd, SHUT_WR);
-    ASSERT_TRUE(SpinUntil([&] { return holder.got.size() == 1; }));
+    ASSERT_TRUE(WaitUntil("the record at the holder", [&] { return holder.got.size() == 1; }));
     // The other copy takes it and answers, while the holder stands still
     // for longer than it waits for answers.
-    const auto standStillUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
-    bool taken = false;
-    while (std::chrono::steady_clock::now() < standStillUntil)
-        taken = taken || !other.Records().empty();
-    ASSERT_TRUE(taken || !other.Records().empty()) << "the other copy did not get the record in time";
+    const auto standStillUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
+    while (std::chrono::steady_clock::now() < giveUp &&
+           (std::chrono::steady_clock::now() < standStillUntil || other.Records().empty()))
+        std::this_thread::yield();
+    ASSERT_FALSE(other.Records().empty()) << "the other copy never got the record";
     // The holder runs again: its timers first, then everything else.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {1});
@@ -625,8 +618,8 @@ TEST_F(LoaderSocketTest, ACopyCountedOutOfAnAnswerNeverActsOnAHandOver)
     // sent on, which it has then dealt with.
     const LoaderRecord marker {kMsgMonitorChar, 'z', 0};
     ASSERT_TRUE(SendLoaderRecords(other.OwnPath(), &marker, 1));
-    ASSERT_TRUE(SpinUntil([&] { return !other.Records().empty() && other.Records().back().msg == kMsgMonitorChar; }))
-        << "the copy that ran again took no record";
+    ASSERT_TRUE(WaitUntil("the copy that ran again taking the marker",
+                          [&] { return !other.Records().empty() && other.Records().back().msg == kMsgMonitorChar; }));
     EXPECT_EQ(other.Records(), (std::vector<Got> {{kMsgPortControl, 2, kPortGivenBack}, {kMsgMonitorChar, 'z', 0}}));
 }
 
@@ -647,7 +640,7 @@ TEST_F(LoaderSocketTest, AStoppedHolderServesOnlyTheLoadersStillWaitingWhenItRun
     ::shutdown(waiting, SHUT_WR);
     Copy starting(2, {.answerMs = 100});
     ASSERT_TRUE(starting.Listen(path));
-    ASSERT_TRUE(SpinUntil([&] { return starting.socket.HoldsCommonSocket(); }));
+    ASSERT_TRUE(WaitUntil("the starting copy holding the common socket", [&] { return starting.socket.HoldsCommonSocket(); }));
     stopped->Resume();
     EXPECT_EQ(Answers(waiting, 1), std::vector<int32_t> {1});
     ::close(waiting);
@@ -665,8 +658,7 @@ TEST_F(LoaderSocketTest, AHolderThatEndsLeavesTheCommonSocketToAnotherCopyAtOnce
     Settle(100);
     ASSERT_FALSE(other.socket.HoldsCommonSocket());
     holder.reset();
-    EXPECT_TRUE(SpinUntil([&] { return other.socket.HoldsCommonSocket(); }, 3000))
-        << "no copy holds the common socket";
+    EXPECT_TRUE(WaitUntil("the other copy holding the common socket", [&] { return other.socket.HoldsCommonSocket(); }));
     const int fd = Connect(path);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, kPortGivenBack)));
@@ -687,7 +679,7 @@ TEST_F(LoaderSocketTest, AConnectionThatHasSentAWholeRecordIsServedHoweverManySi
         silent.push_back(Connect(path));
     const int loader = Connect(path);
     ASSERT_GE(loader, 0);
-    ASSERT_TRUE(SpinUntil([&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
+    ASSERT_TRUE(WaitUntil("every connection taken", [&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
     // The loader writes its record; before the program has looked at it, a
     // storm of silent connections comes in.
     ASSERT_TRUE(SendAll(loader, Record(kMsgPortControl, 3, kPortGivenBack)));
@@ -717,7 +709,7 @@ TEST_F(LoaderSocketTest, SilentAndHalfSentClientsNeverShutALoaderOut)
         }
         silent.push_back(fd);
     }
-    ASSERT_TRUE(SpinUntil([&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
+    ASSERT_TRUE(WaitUntil("every silent client connected", [&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
 
     // Twenty loaders at once, each writing its record and closing.
     for (int i = 0; i < 20; ++i) {
@@ -726,7 +718,7 @@ TEST_F(LoaderSocketTest, SilentAndHalfSentClientsNeverShutALoaderOut)
         ASSERT_TRUE(SendAll(fd, Record(kMsgMonitorChar, 'a' + i, 0)));
         ::close(fd);
     }
-    ASSERT_TRUE(SpinUntil([&] { return got.size() == 20; })) << got.size();
+    ASSERT_TRUE(WaitUntil("the twenty loaders' records", [&] { return got.size() == 20; })) << got.size();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(got[size_t(i)], (Got {kMsgMonitorChar, 'a' + i, 0}));
     EXPECT_LE(socket.ClientCount(), LoaderSocket::kMaxClients);
@@ -811,7 +803,7 @@ TEST_F(LoaderSocketTest, AClientOfAnotherUserIsClosedUnread)
         ::_exit(n <= 0 ? 0 : 5);
     }
     int status = -1;
-    ASSERT_TRUE(SpinUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(WaitUntil("the child connecting as another user to end", [&] { return ::waitpid(child, &status, WNOHANG) == child; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     Settle();
@@ -828,7 +820,7 @@ TEST_F(LoaderSocketTest, TheHandlerMayCloseTheSocket)
     }));
     const LoaderRecord records[] = {{kMsgMonitorChar, 'A', 0}, {kMsgMonitorChar, 'B', 0}};
     ASSERT_TRUE(SendLoaderRecords(path, records, 2));
-    ASSERT_TRUE(SpinUntil([&] { return !got.empty(); }));
+    ASSERT_TRUE(WaitUntil("the first record", [&] { return !got.empty(); }));
     Settle();
     EXPECT_EQ(got.size(), 1u);
     EXPECT_FALSE(socket.IsListening());

@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 #include "support/lib/child_process.h"
 #include "support/lib/pty_pair.h"
+#include "support/lib/wait_until.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,7 @@
 using platform::SerialPort;
 using testsupport::PtyPair;
 using testsupport::WaitQueued;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -32,16 +34,16 @@ void WriteMaster(const PtyPair &pty, const std::vector<uint8_t> &bytes)
 std::vector<uint8_t> ReadMaster(const PtyPair &pty, size_t count)
 {
     std::vector<uint8_t> got;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
-        pollfd p {pty.MasterFd(), POLLIN, 0};
-        if (::poll(&p, 1, 10) > 0) {
-            uint8_t buf[4096];
-            const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
-            if (n > 0)
-                got.insert(got.end(), buf, buf + n);
-        }
-    }
+    EXPECT_TRUE(testsupport::WaitUntil(
+        std::to_string(count) + " bytes at the far end", [&] { return got.size() >= count; }, [&] {
+            pollfd p {pty.MasterFd(), POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0) {
+                uint8_t buf[4096];
+                const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+                if (n > 0)
+                    got.insert(got.end(), buf, buf + n);
+            }
+        }));
     return got;
 }
 
@@ -298,12 +300,11 @@ TEST_F(SerialPortTest, MovingAPortMovesTheOpenDevice)
 
 namespace {
 
-// Runs the event loop for `ms`, or until `done`.
-template <class Done>
-void RunEventsFor(int ms, Done done)
+// Runs the event loop for a moment (to show that nothing comes).
+void RunEventsFor(int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < until)
+    while (std::chrono::steady_clock::now() < until)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -329,10 +330,10 @@ TEST_F(SerialPortTest, AWatchCallsOnceAWholeFrameWaitsAndReadsStayWhole)
     const auto frame = Pattern(152, 3);
     WriteMaster(pty, std::vector<uint8_t>(frame.begin(), frame.end() - 1));
     ASSERT_TRUE(WaitQueued(port, 151));
-    RunEventsFor(50, [] { return false; });
+    RunEventsFor(50);
     EXPECT_EQ(calls, 0);
     WriteMaster(pty, {frame.back()});
-    RunEventsFor(2000, [&] { return calls > 0; });
+    ASSERT_TRUE(WaitUntil("the watch called", [&] { return calls > 0; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got, frame);
 
@@ -341,10 +342,10 @@ TEST_F(SerialPortTest, AWatchCallsOnceAWholeFrameWaitsAndReadsStayWhole)
     EXPECT_TRUE(port.WatchPaused());
     WriteMaster(pty, frame);
     ASSERT_TRUE(WaitQueued(port, 152));
-    RunEventsFor(50, [] { return false; });
+    RunEventsFor(50);
     EXPECT_EQ(calls, 1);
     port.ResumeWatch();
-    RunEventsFor(2000, [&] { return calls > 1; });
+    ASSERT_TRUE(WaitUntil("the watch called again", [&] { return calls > 1; }));
     EXPECT_EQ(calls, 2);
 
     // A callback may close the port under its own watch.
@@ -353,7 +354,7 @@ TEST_F(SerialPortTest, AWatchCallsOnceAWholeFrameWaitsAndReadsStayWhole)
         port.Close();
     }));
     WriteMaster(pty, {0x55});
-    RunEventsFor(2000, [&] { return !port.IsOpen(); });
+    ASSERT_TRUE(WaitUntil("the port closed by its watch", [&] { return !port.IsOpen(); }));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.Watching());
     EXPECT_EQ(calls, 3);

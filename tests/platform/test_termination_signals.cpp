@@ -2,9 +2,9 @@
 // signals did before comes back when nothing catches them any more; once the
 // end is handled they are ignored to the process's end.
 #include "platform/termination_signals.h"
+#include "support/lib/wait_until.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,13 +18,11 @@ extern "C" void EarlierHandler(int signal)
     g_earlier = signal;
 }
 
-// Lets the event loop run until the count is reached (or 3 s went by).
-void WaitFor(const std::vector<int> &came, size_t count)
+// Lets the event loop run until the count of signals is reached.
+testing::AssertionResult WaitFor(const std::vector<int> &came, size_t count)
 {
-    QElapsedTimer t;
-    t.start();
-    while (came.size() < count && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return testsupport::WaitUntil(std::to_string(count) + " signals at the event loop",
+                                  [&] { return came.size() >= count; });
 }
 
 } // namespace
@@ -52,7 +50,7 @@ TEST(TerminationSignals, EachSignalReachesTheEventLoopAndTheEarlierHandlingComes
         ::raise(SIGINT);
         ::raise(SIGTERM);
         EXPECT_TRUE(came.empty()) << "not from inside the handler";
-        WaitFor(came, 4);
+        EXPECT_TRUE(WaitFor(came, 4));
         EXPECT_EQ(came, (std::vector<int>{SIGTERM, SIGHUP, SIGINT, SIGTERM}));
         EXPECT_EQ(g_earlier, 0);
     }
@@ -73,7 +71,7 @@ TEST(TerminationSignals, EachSignalReachesTheEventLoopAndTheEarlierHandlingComes
         ASSERT_TRUE(catcher.Catch([&](int s) { came.push_back(s); }));
         ::raise(SIGHUP);
         ::raise(SIGTERM);
-        WaitFor(came, 5);
+        EXPECT_TRUE(WaitFor(came, 5));
         EXPECT_EQ(came, (std::vector<int>{SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGTERM}));
     }
     ::sigaction(SIGTERM, &savedTerm, nullptr);

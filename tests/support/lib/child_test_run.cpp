@@ -15,8 +15,11 @@ QProcessEnvironment ChildTestEnvironment()
     return env;
 }
 
-testing::AssertionResult RunThisTestInAChild(QProcessEnvironment env, const char *mark, int timeoutMs)
+testing::AssertionResult RunThisTestInAChild(QProcessEnvironment env, const char *mark, QString *skippedBecause,
+                                             int timeoutMs)
 {
+    if (skippedBecause)
+        skippedBecause->clear();
     const testing::TestInfo *me = testing::UnitTest::GetInstance()->current_test_info();
     env.insert(QString::fromLatin1(mark), QStringLiteral("1"));
     QProcess child;
@@ -34,6 +37,17 @@ testing::AssertionResult RunThisTestInAChild(QProcessEnvironment env, const char
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return testing::AssertionFailure() << output.toStdString();
+    if (skippedBecause && output.contains(QStringLiteral("[  SKIPPED ] 1 test"))) {
+        // GoogleTest writes "<file>:<line>: Skipped", the reason, and the
+        // test's line.
+        const QString head = QStringLiteral(": Skipped\n");
+        const qsizetype from = output.indexOf(head);
+        const qsizetype to = from >= 0 ? output.indexOf(QStringLiteral("[  SKIPPED ]"), from) : -1;
+        *skippedBecause = to > from ? output.mid(from + head.size(), to - from - head.size()).trimmed() : QString();
+        if (skippedBecause->isEmpty())
+            *skippedBecause = QStringLiteral("skipped in the child run");
+        return testing::AssertionSuccess();
+    }
     if (!output.contains(QStringLiteral("[  PASSED  ] 1 test")))
         return testing::AssertionFailure() << "the test did not run:\n" << output.toStdString();
     return testing::AssertionSuccess();

@@ -1,4 +1,5 @@
 #include "framed_display.h"
+#include "wait_until.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,13 +20,14 @@ void End(std::unique_ptr<QProcess> &p)
     }
 }
 
-// Reads the program's output until a whole line holds text (at most 10 s).
+// Reads the program's output until a whole line holds text (at most the
+// tests' longest wait).
 bool WaitForLine(QProcess &p, const QByteArray &text, QByteArray *line)
 {
     QByteArray seen;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000 && p.state() != QProcess::NotRunning) {
+    while (t.elapsed() < kWaitLimit.count() && p.state() != QProcess::NotRunning) {
         p.waitForReadyRead(200);
         seen += p.readAllStandardOutput();
         const qsizetype at = seen.indexOf(text);
@@ -68,7 +70,7 @@ bool FramedDisplay::Start(const QString &screenSize, QString *whyNot, int bottom
     QByteArray number;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000 && !number.contains('\n') && server_->state() != QProcess::NotRunning) {
+    while (t.elapsed() < kWaitLimit.count() && !number.contains('\n') && server_->state() != QProcess::NotRunning) {
         server_->waitForReadyRead(200);
         number += server_->readAllStandardOutput();
     }

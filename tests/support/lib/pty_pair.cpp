@@ -1,6 +1,7 @@
 #include "pty_pair.h"
 
 #include "platform/serial_port.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,15 +95,12 @@ bool LinkComPort(const QString &dataFolder, int n, const QString &target)
     return ::symlink(QFile::encodeName(target).constData(), link.constData()) == 0;
 }
 
-bool WaitQueued(const platform::SerialPort &port, int atLeast)
+testing::AssertionResult WaitQueued(const platform::SerialPort &port, int atLeast)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (port.Queued() < atLeast) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    const std::string what = std::to_string(atLeast) + " bytes waiting at the port";
+    return WaitUntil(
+        what, [&] { return port.Queued() >= atLeast; },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
 
 } // namespace testsupport

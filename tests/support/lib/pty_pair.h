@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <gtest/gtest.h>
 
 namespace platform {
 class SerialPort;
@@ -44,8 +45,8 @@ private:
 // old one), so that the port layer maps COMn to it.
 bool LinkComPort(const QString &dataFolder, int n, const QString &target);
 
-// The pseudo-terminal hands bytes over asynchronously: waits, bounded, until
-// at least atLeast bytes wait on the port; false when they never came.
-bool WaitQueued(const platform::SerialPort &port, int atLeast);
+// The pseudo-terminal hands bytes over asynchronously: waits (WaitUntil)
+// until at least atLeast bytes wait on the port; fails when they never came.
+testing::AssertionResult WaitQueued(const platform::SerialPort &port, int atLeast);
 
 } // namespace testsupport

@@ -314,13 +314,16 @@ void SimUnit::Flush()
     // Wait until the program's side can see every byte written.
     // The line's input queue holds a few kilobytes only; when it stops
     // growing for a while, what is missing waits in the line for the reader.
-    if (before >= 0 && written > 0) {
+    // The kernel hands the bytes over on a thread of its own, which a busy
+    // machine may leave waiting for far longer than the bytes take: "a
+    // while" is long, and costs nothing where the bytes come.
+    if (!readsOnItsOwn_ && before >= 0 && written > 0) {
         using Clock = std::chrono::steady_clock;
-        const auto giveUp = Clock::now() + std::chrono::seconds(1);
+        const auto giveUp = Clock::now() + std::chrono::seconds(5);
         auto lastGrowth = Clock::now();
         int seen = pty_.SlaveQueued();
         while (seen >= 0 && seen < before + written && Clock::now() < giveUp
-               && Clock::now() - lastGrowth < std::chrono::milliseconds(20)) {
+               && Clock::now() - lastGrowth < std::chrono::milliseconds(500)) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
             const int now = pty_.SlaveQueued();
             if (now < seen)

@@ -111,9 +111,17 @@ public:
     std::array<uint8_t, 2> LastHandOverMarker() const { return marker_; }
     // Bytes still queued in the unit's output.
     int OutputPending() const { return int(out_.size()); }
+    // Bytes read from the program and not yet taken as a frame.
+    int InputPending() const { return int(in_.size()); }
 
     // Wait, at most this long, for input at the start of each Pump.
     void SetSettleMs(int ms) { settleMs_ = ms; }
+    // The program runs in another process and reads whenever bytes come (a
+    // benchmark, the tool for trying the program): a Pump that wrote does not
+    // wait for its bytes to reach the program's side, which that program may
+    // have read already. Tests run the program between Pumps and leave this
+    // off.
+    void SetProgramReadsOnItsOwn(bool on) { readsOnItsOwn_ = on; }
 
 private:
     int Step(int wantFrames, int timeoutMs);
@@ -140,6 +148,7 @@ private:
     std::chrono::steady_clock::time_point paceFrom_ {};
     double paceCredit_ = 0;
     int settleMs_ = 3;
+    bool readsOnItsOwn_ = false;
 
     std::chrono::microseconds replyDelay_ {0};
     // When each whole frame waiting in in_ arrived, oldest first.
