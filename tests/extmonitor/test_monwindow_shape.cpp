@@ -7,7 +7,6 @@
 #include "support/lib/wait_until.h"
 #include "test_monwindow_support.h"
 
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -99,29 +98,18 @@ protected:
         QApplication::processEvents();
     }
 
-    // Waits until the window system's answer to a size request has come,
-    // and the window's answer to a size it did not set.
-    static void Settle(const TFormEM &form)
-    {
-        QSize last;
-        QElapsedTimer t;
-        t.start();
-        bool steady = false;
-        while (!steady && t.elapsed() < 10000) {
-            QTest::qWait(20);
-            steady = form.size() == last && !form.ResizeSettling();
-            last = form.size();
-        }
-        EXPECT_TRUE(steady) << "the window's size did not settle";
     // Waits until the window system's answer to a size request, and the
-    // window's own to that, have made the window the size it is to be, its
-    // frame on the area.
+    // window's own to that (a size it did not set settles into its shape),
+    // have made the window the size it is to be, its frame on the area.
     static void SettleAt(const TFormEM &form, QSize client, const QRect &area)
     {
         EXPECT_TRUE(testsupport::WaitUntil(
             "the window at " + std::to_string(client.width()) + " x " + std::to_string(client.height())
-                + ", its frame on the area",
-            [&] { return form.size() == client && area.contains(form.frameGeometry()); }, [] { QTest::qWait(10); }))
+                + ", settled, its frame on the area",
+            [&] {
+                return form.size() == client && !form.ResizeSettling() && area.contains(form.frameGeometry());
+            },
+            [] { QTest::qWait(10); }))
             << form.width() << " x " << form.height();
     }
 
