@@ -581,21 +581,21 @@ void ResizeByKeysOnTheDisplay()
         const QSize client = form.size();
         ASSERT_TRUE(HasTheShape(form, 440, 513)) << "before the resize";
         form.activateWindow();
-        ASSERT_TRUE(WaitFor([&form] { return form.isActiveWindow(); }, 5000)) << "the window has no focus";
+        ASSERT_TRUE(WaitFor("the window active", [&form] { return form.isActiveWindow(); }));
         SizeLog log(form);
         ASSERT_TRUE(testsupport::AskToResizeByKeys(form.windowHandle()));
-        ASSERT_TRUE(WaitFor([&form] { return platform::KeyboardHeldElsewhere(form.windowHandle()); }, 5000))
-            << "the window manager took no keyboard";
+        ASSERT_TRUE(WaitFor("the window manager holding the keyboard",
+                            [&form] { return platform::KeyboardHeldElsewhere(form.windowHandle()); }));
         for (int i = 0; i < c.presses; ++i) {
             Xdo({QStringLiteral("key"), QString::fromLatin1(c.key)});
             // The user rests between the keys, longer than a resize waits
-            // for its answer.
-            WaitFor([] { return false; }, 400);
+            // for its answer (a pause, not a wait for anything).
+            RunFor(400);
         }
         const QSize resized = form.size();
         const std::vector<QSize> whileHeld = log.sizes;
         Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-        ASSERT_TRUE(WaitFor([&form] { return !form.ResizeSettling(); }, 10000)) << "no answer";
+        ASSERT_TRUE(WaitFor("the window's answer to the resize", [&form] { return !form.ResizeSettling(); }));
         Settle(form);
 
         ASSERT_FALSE(whileHeld.empty()) << "the window manager sized nothing";
@@ -648,7 +648,7 @@ void HalfMaximizeAndRestoreOnTheDisplay()
         const QSize reference(img.Place().origWidth(), img.Place().origHeight());
 
         ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, true));
-        ASSERT_TRUE(WaitFor([&] { return FrameOf(form).size() != before.size(); }, 5000)) << "not maximized";
+        ASSERT_TRUE(WaitFor("the frame maximized", [&] { return FrameOf(form).size() != before.size(); }));
         Settle(form);
         EXPECT_TRUE(form.Maximized());
         const QRect maximized = FrameOf(form);
@@ -664,7 +664,7 @@ void HalfMaximizeAndRestoreOnTheDisplay()
         EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
 
         ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, false));
-        ASSERT_TRUE(WaitFor([&] { return FrameOf(form).size() != maximized.size(); }, 5000)) << "not restored";
+        ASSERT_TRUE(WaitFor("the frame restored", [&] { return FrameOf(form).size() != maximized.size(); }));
         Settle(form);
         EXPECT_FALSE(form.Maximized());
         EXPECT_EQ(FrameOf(form), before);
@@ -749,7 +749,7 @@ void TwoStepFramingOnTheDisplay()
         TFormEM form(g.Monitor);
         const QSize edited(form.Img().Place().origWidth(), form.Img().Place().origHeight() + 16);
         OpenExternalMonitor(form, ctx, -1000);
-        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); }, 15000);
+        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); });
         const QMargins borders = testsupport::SteppedWindowManager::kFrame;
         EXPECT_EQ(frame, QRect(QPoint(200, 320), edited.grownBy(borders)))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
