@@ -2,6 +2,7 @@
 // remembered lent port, and the monitor-character lines.
 #include "mainwindow/core/port_handover.h"
 #include "platform/loader_socket.h"
+#include "support/lib/wait_until.h"
 #include "test_main_loop_rig.h"
 
 #include <functional>
@@ -162,8 +163,7 @@ TEST_F(MainLoopRig, ASecondLoaderNeverLeavesThePortLentOutWithNobodyToGiveItBack
     EXPECT_EQ(PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortGivenBack), 0);
     EXPECT_EQ(state.PortEnabled, 1);
     EXPECT_TRUE(port.PortHandle.IsOpen());
-    EXPECT_LT(testsupport::TickWhile([&] { return state.Connected == 0; }, [&] { Tick(); }, 40), 40)
-        << "the link did not come back";
+    EXPECT_TRUE(testsupport::WaitUntil("the link back", [&] { return state.Connected == 1; }, [&] { Tick(); }));
     Ticks(40);
     EXPECT_EQ(state.PortEnabled, 1);
     EXPECT_EQ(state.Connected, 1);
@@ -196,9 +196,13 @@ TEST_F(MainLoopRig, AGiveBackThatFindsThePortLockedOpensNoBoxAndTheLoopTakesTheP
     EXPECT_EQ(labels.StatusPanel4, "COM9 is in use by another program");
 
     loader.Close();
-    const int ticks = testsupport::TickWhile([&] { return !port.PortHandle.IsOpen(); }, [&] { Tick(); }, 100);
+    int ticks = 0;
+    EXPECT_TRUE(testsupport::WaitUntil("the port taken", [&] { return port.PortHandle.IsOpen(); }, [&] {
+        Tick();
+        ++ticks;
+    }));
     EXPECT_LE(ticks, 7) << "the port was taken only at the link's next re-open";
-    EXPECT_LT(testsupport::TickWhile([&] { return state.Connected == 0; }, [&] { Tick(); }, 40), 40);
+    EXPECT_TRUE(testsupport::WaitUntil("the link back", [&] { return state.Connected == 1; }, [&] { Tick(); }));
     EXPECT_TRUE(portHost.errors.isEmpty());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
