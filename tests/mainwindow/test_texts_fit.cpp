@@ -173,7 +173,7 @@ protected:
         f.close();
         QProcessEnvironment env = testsupport::ChildTestEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-        EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kLargeScreenChild, 600000));
+        EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kLargeScreenChild, nullptr, 600000));
         return false;
     }
 
