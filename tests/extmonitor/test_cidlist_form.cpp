@@ -396,7 +396,9 @@ TEST(CidForm, APickerMovedToAScreenOfAnotherScaleDrawsItsListAnew)
     for (int screen : {1, 0}) {
         const double ratio = screens[screen]->devicePixelRatio();
         form.windowHandle()->setScreen(screens[screen]);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return parts.List->PictureRatio() == ratio; }, 5000)) << screen;
+        EXPECT_TRUE(testsupport::WaitUntil("the list drawn at the screen's ratio",
+                                           [&] { return parts.List->PictureRatio() == ratio; }))
+            << screen;
         EXPECT_EQ(parts.List->Dirty(), 0);
         const QImage shown = parts.List->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect area(0, 0, DevicePixel(parts.List->Width(), ratio), DevicePixel(parts.List->Height(), ratio));

@@ -4,6 +4,7 @@
 #include "extmonitor/core/mon_builtin.h"
 #include "platform/tcanvas.h"
 #include "support/lib/screen_scale_runs.h"
+#include "support/lib/wait_until.h"
 #include "test_monwindow_support.h"
 
 #include <QGuiApplication>
@@ -195,7 +196,9 @@ TEST(MonPicture, AMonitorMovedToAScreenOfAnotherScaleDrawsItsPictureAnew)
                 form.OnTimer();
                 EXPECT_EQ(img.PictureRatio(), ratio) << screen;
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return img.PictureRatio() == ratio; }, 5000)) << screen;
+            EXPECT_TRUE(testsupport::WaitUntil("the picture drawn at the screen's ratio",
+                                               [&] { return img.PictureRatio() == ratio; }))
+                << screen;
             QApplication::processEvents();
             const QRect window(0, 0, std::min(form.width(), img.Width()), std::min(form.height(), img.Height()));
             EXPECT_EQ(ShownPart(Shown(form), window, ratio), PicturePart(img.Picture(), window)) << screen;
