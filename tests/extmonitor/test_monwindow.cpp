@@ -3,6 +3,7 @@
 // link, input routing, the resize limits and placing onto displays.
 #include "extmonitor/live_value_picker.h"
 #include "picker_parts.h"
+#include "support/lib/wait_until.h"
 #include "test_monwindow_support.h"
 
 #include <QTest>
@@ -438,9 +439,8 @@ TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
     // screen of 800 x 600).
     form.windowHandle()->resize(700, 408);
     // Answered once the size has stopped changing.
-    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.width() == 700 && !form.ResizeSettling(); },
-                                10000))
-        << "the window gave no answer to the size it was given";
+    EXPECT_TRUE(testsupport::WaitUntil("the window's answer to the size it was given",
+                                       [&form] { return form.width() == 700 && !form.ResizeSettling(); }));
     EXPECT_EQ(form.size(), QSize(700, 463 + 16));
     EXPECT_EQ(img.Place().Width(), 700);
     EXPECT_EQ(img.Place().Height(), 463);
@@ -474,7 +474,8 @@ TEST(MonWindow, AResizeTheWindowManagerPutsBackIsAnsweredAgainUntilTaken)
     } manager(form, dragged);
     form.installEventFilter(&manager);
     form.windowHandle()->resize(dragged);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.putBack == 2 && !form.ResizeSettling(); }, 20000))
+    EXPECT_TRUE(testsupport::WaitUntil("the window put back twice and its answer settled",
+                                       [&] { return manager.putBack == 2 && !form.ResizeSettling(); }))
         << "put back " << manager.putBack << " times";
     EXPECT_EQ(form.size(), QSize(700, 463 + 16));
     EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
