@@ -7,14 +7,13 @@
 #include "platform/loader_socket.h"
 #include "params/validate.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/wait_until.h"
 #include "test_menus_rig.h"
 #include "window_sim_step.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 
@@ -173,11 +172,8 @@ TEST_F(ComMenuWindow, AChoiceMadeDuringAHandOverEndsIt)
     const QString caption = form->windowTitle();
     const platform::LoaderRecord handOver {platform::kMsgPortControl, 2, platform::kPortHandOverFresh};
     ASSERT_TRUE(platform::SendLoaderRecords(form->State().Comms.Loader.Path(), &handOver, 1));
-    QElapsedTimer t;
-    t.start();
-    while (form->State().Comms.Link.TransferMode != kTransferHandOver && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferHandOver) << "the loader's record did not arrive";
+    ASSERT_TRUE(testsupport::WaitUntil("the loader's record taken, the hand-over started",
+                                       [&] { return form->State().Comms.Link.TransferMode == kTransferHandOver; }));
 
     ComItem(*form, 0)->trigger();  // COM offline
     EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
