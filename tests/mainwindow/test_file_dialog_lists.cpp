@@ -6,6 +6,7 @@
 #include "mainwindow/hlav.h"
 #include "platform/messages.h"
 #include "support/lib/special_files.h"
+#include "support/lib/wait_until.h"
 #include "window_parts.h"
 
 #include <QAbstractItemModel>
@@ -25,12 +26,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace {
-
-constexpr int kDeadlineMs = 20000;
 
 class FileDialogLists : public ::testing::Test {
 public:
@@ -101,19 +101,20 @@ public:
 };
 
 // Runs act once, from the event loop, on the first modal window of type T
-// that comes up within the deadline; act may wait in loops of its own.
+// that comes up within the longest wait of a test (wall time); act may wait
+// in loops of its own.
 template <class T>
 void WhenModal(std::function<void(T &)> act, bool *seen)
 {
     auto *poll = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, waited] {
+    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, giveUp] {
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
             poll->stop();
             *seen = true;
             act(*dialog);
             poll->deleteLater();
-        } else if ((*waited += 20) > kDeadlineMs) {
+        } else if (std::chrono::steady_clock::now() > giveUp) {
             poll->deleteLater();
         }
     });
@@ -138,19 +139,23 @@ TEST_F(FileDialogLists, AFifoAndAFileWhoseOpeningBlocksAreListedWithoutBeingOpen
         const char *menuItem;
         // Inside the dialog the item opened: lists the folder as a person
         // makes it do, and says whether the folder's files were listed.
-        std::function<bool(FileDialogLists &, QWidget &)> list;
+        std::function<testing::AssertionResult(FileDialogLists &, QWidget &)> list;
     };
     // Into a file dialog's name field: the folder's path and "/", which
     // completes; then the dialog opened at the folder.
     const auto typeTheFolder = [](FileDialogLists &t, QWidget &dialog) {
         auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (!name)
-            return false;
+            return testing::AssertionFailure() << "no name field";
         name->setFocus();
         QTest::keyClicks(name, t.folder.path() + QStringLiteral("/"));
-        const bool completed = QTest::qWaitFor([&] { return t.ListedByOneOf(dialog); }, kDeadlineMs);
+        const testing::AssertionResult completed = testsupport::WaitUntil(
+            "the folder's files listed for the path typed", [&] { return t.ListedByOneOf(dialog); });
+        if (!completed)
+            return completed;
         static_cast<QFileDialog &>(dialog).setDirectory(t.folder.path());
-        return completed && QTest::qWaitFor([&] { return t.ListedByOneOf(dialog); }, kDeadlineMs);
+        return testsupport::WaitUntil("the folder's files listed in the folder opened",
+                                      [&] { return t.ListedByOneOf(dialog); });
     };
     const Case cases[] = {
         {"Open", "MenuOpen", typeTheFolder},
@@ -160,11 +165,12 @@ TEST_F(FileDialogLists, AFifoAndAFileWhoseOpeningBlocksAreListedWithoutBeingOpen
              ChooseTheFile(static_cast<QPrintDialog &>(dialog));
              auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
              if (!file || !file->isEnabled())
-                 return false;
+                 return testing::AssertionFailure() << "no file name field to type in";
              file->setFocus();
              file->clear();
              QTest::keyClicks(file, t.folder.path() + QStringLiteral("/h"));
-             return QTest::qWaitFor([&] { return t.ListedByOneOf(dialog); }, kDeadlineMs);
+             return testsupport::WaitUntil("the folder's files listed for the path typed",
+                                           [&] { return t.ListedByOneOf(dialog); });
          }},
         {"print to a file browsed for", "MenuPrint",
          [](FileDialogLists &t, QWidget &dialog) {
@@ -172,22 +178,26 @@ TEST_F(FileDialogLists, AFifoAndAFileWhoseOpeningBlocksAreListedWithoutBeingOpen
              auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
              auto *browse = dialog.findChild<QToolButton *>(QStringLiteral("fileBrowser"));
              if (!file || !browse)
-                 return false;
+                 return testing::AssertionFailure() << "no file name field or browse button";
              // The file held typed first: the browser starts at it.
              file->setText(t.held);
              bool browsed = false;
-             bool listed = false;
+             testing::AssertionResult listed = testing::AssertionFailure() << "no browser came";
              WhenModal<QFileDialog>(
                  [&](QFileDialog &browser) {
-                     listed = QTest::qWaitFor([&] { return t.ListedByOneOf(browser); }, kDeadlineMs);
+                     listed = testsupport::WaitUntil("the folder's files listed in the browser",
+                                                     [&] { return t.ListedByOneOf(browser); });
                      browser.reject();
                  },
                  &browsed);
              QMetaObject::invokeMethod(browse, "click", Qt::QueuedConnection);
              QPointer<QWidget> alive(&dialog);
-             const bool back = QTest::qWaitFor(
-                 [&] { return browsed && QApplication::activeModalWidget() == alive.data(); }, kDeadlineMs);
-             return back && listed;
+             const testing::AssertionResult back = testsupport::WaitUntil(
+                 "the browser come and gone, the print dialog in front again",
+                 [&] { return browsed && QApplication::activeModalWidget() == alive.data(); });
+             if (!back)
+                 return back;
+             return listed;
          }},
     };
     for (const Case &c : cases) {
@@ -196,7 +206,7 @@ TEST_F(FileDialogLists, AFifoAndAFileWhoseOpeningBlocksAreListedWithoutBeingOpen
         testsupport::LeaseWatch leaseWatch(held);
         ASSERT_TRUE(leaseWatch.Ok()) << "no lease on " << held.toStdString();
         bool seen = false;
-        bool listed = false;
+        testing::AssertionResult listed = testing::AssertionFailure() << "no dialog to list in";
         const auto act = [&](QDialog &dialog) {
             listed = c.list(*this, dialog);
             dialog.reject();
