@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/serial_port.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/wait_until.h"
 #include "window_sim_step.h"
 #include "texts/lngstr.h"
 
@@ -166,24 +167,24 @@ protected:
         ::shutdown(fd, SHUT_WR);
         return fd;
     }
-    // Its answers, read while the window's event loop runs (at most a few
-    // seconds, until the window closes the connection), and the close.
+    // Its answers, read while the window's event loop runs until the window
+    // closes the connection, and the close.
     std::vector<int32_t> LoaderAnswers(int fd)
     {
         std::vector<uint8_t> bytes;
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            uint8_t chunk[64];
-            const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-            if (r > 0) {
-                bytes.insert(bytes.end(), chunk, chunk + r);
-                continue;
+        bool closed = false;
+        EXPECT_TRUE(testsupport::WaitUntil("the loader's answers and the close of its connection", [&] {
+            for (;;) {
+                uint8_t chunk[64];
+                const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (r > 0) {
+                    bytes.insert(bytes.end(), chunk, chunk + r);
+                    continue;
+                }
+                closed = r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+                return closed;
             }
-            if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || t.elapsed() > 5000)
-                break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        }));
         ::close(fd);
         std::vector<int32_t> out;
         for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
@@ -648,11 +649,9 @@ TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
         b = 0x33;
     Start();
     form->show();
-    for (int i = 0; i < 10; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     form->MenuProgramClick();
-    for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilBlockIsIn(10));
     sim.SetFault(SimUnit::Fault::NoAnswer);
     RunTransfer();
     ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
@@ -695,8 +694,7 @@ TEST_F(LinkWindow, AFileOpenedDuringATransferIsRefusedAndUnitWindowAndCaptionAgr
         b = 0x33;
     Start<AnsweringForm>();
     form->show();
-    for (int i = 0; i < 10; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     // Two sets that differ in the advance map (block 11) and in the first
     // injection map (blocks 2 and 3), so that a unit holding blocks of
     // both holds neither.
@@ -730,10 +728,11 @@ TEST_F(LinkWindow, AFileOpenedDuringATransferIsRefusedAndUnitWindowAndCaptionAgr
         sim.ClearCommands();
         c.start();
         // Blocks up to 5 have gone (or come) when the file is dropped.
-        for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(5)) == 0
-                        && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(0x45)) == 0;
-             ++i)
-            Tick();
+        ASSERT_TRUE(TickUntil("block 5 written or read", [this] {
+            const auto &sent = sim.Commands();
+            return std::count(sent.begin(), sent.end(), uint8_t(5)) > 0
+                   || std::count(sent.begin(), sent.end(), uint8_t(0x45)) > 0;
+        }));
         ASSERT_NE(form->State().Comms.Link.TransferMode, kTransferIdle);
         EXPECT_TRUE(form->DropFiles({other}));
         ASSERT_EQ(boxes.size(), 1u);
@@ -757,8 +756,12 @@ TEST_F(LinkWindow, AFileOpenedDuringATransferIsRefusedAndUnitWindowAndCaptionAgr
     // unit's set is shown, the caption names no file.
     const QString saved = dir.filePath(QStringLiteral("saved.vrt"));
     form->MenuReadClick();
-    for (int i = 0; i < 7; ++i)
-        Tick();
+    const size_t readFrom = sim.Commands().size();
+    ASSERT_TRUE(TickUntil("a block of the read asked for", [&] {
+        const auto &sent = sim.Commands();
+        return std::any_of(sent.begin() + std::ptrdiff_t(std::min(readFrom, sent.size())), sent.end(),
+                           [](uint8_t x) { return x >= 0x41 && x <= 0x4D; });
+    }));
     ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferRead);
     SaveFile(*form, saved);
     EXPECT_TRUE(form->windowTitle().endsWith(saved));
@@ -1023,8 +1026,7 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
 TEST_F(LinkWindow, LoadersAreAnsweredTrulyAndAGiveBackNeverWaitsForABox)
 {
     Start();
-    for (int i = 0; i < 8; ++i)
-        Tick();
+    ASSERT_TRUE(TickUntilIdentified());
     const QString caption = form->windowTitle();
     const int first = LoaderSends({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}});
     const int second = LoaderSends({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}});
@@ -1046,8 +1048,7 @@ TEST_F(LinkWindow, LoadersAreAnsweredTrulyAndAGiveBackNeverWaitsForABox)
     EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
 
     loader.Close();
-    for (int i = 0; i < 40 && !form->State().Comms.Link.Connected; ++i)
-        Tick();
+    EXPECT_TRUE(TickUntilLinked());
     EXPECT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
     EXPECT_EQ(form->State().Comms.Link.Connected, 1);
     EXPECT_EQ(form->windowTitle(), caption);
@@ -1106,10 +1107,8 @@ TEST_F(LinkWindow, TheWindowListensBeforeItHoldsItsPort)
     form->SetArguments({});
     form->FormCreate();
     MainLoopTimer(*form)->stop();
-    QElapsedTimer t;
-    t.start();
-    while (seen == 0 && t.elapsed() < 3000)
-        QThread::msleep(1);
+    EXPECT_TRUE(testsupport::WaitUntil("the watcher seeing the port held", [&] { return seen != 0; },
+                                       [] { QThread::msleep(1); }));
     stop = true;
     watcher.join();
     ASSERT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
