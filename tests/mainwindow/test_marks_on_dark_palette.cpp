@@ -33,9 +33,7 @@ TEST_F(MarksOnADarkPalette, EveryColouredTextReads)
     const auto linkUp = [&] {
         return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
     };
-    for (int i = 0; i < 60 && !linkUp(); ++i)
-        TickWindowWithUnit(*form, sim);
-    ASSERT_TRUE(linkUp());
+    ASSERT_TRUE(testsupport::WaitUntil("the link up with live frames", linkUp, [&] { TickWindowWithUnit(*form, sim); }));
     form->show();
     Part<QCheckBox>(*form, "CheckBoxProgHned")->setChecked(true);
     auto *tabs = Part<QTabWidget>(*form, "PageControl1");
