@@ -7,6 +7,7 @@
 #include "params/param_convert.h"
 #include "params/param_file.h"
 #include "params/validate.h"
+#include "support/lib/wait_until.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -133,8 +134,10 @@ TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachFileOpened)
     EXPECT_EQ(notForBike(), 1) << "ticking, page switches";
     // The tick started programming the set (no unit answers): no file
     // opens until that run has ended.
-    for (int i = 0; i < 400 && Params().CurrentPage == PgBike && form->State().Comms.Link.TransferMode != 0; ++i)
-        Tick();
+    ASSERT_TRUE(testsupport::WaitUntil(
+        "the programming run over",
+        [&] { return Params().CurrentPage != PgBike || form->State().Comms.Link.TransferMode == 0; },
+        [&] { Tick(); }));
     ASSERT_EQ(form->State().Comms.Link.TransferMode, 0);
     // Every file opened says it, whatever the last one had.
     OpenFile(*form, twelve);
