@@ -1,6 +1,7 @@
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_place.h"
 #include "support/desktop_look.h"
+#include "support/lib/wait_until.h"
 #include "test_menus_rig.h"
 #include "texts/lngkeys.h"
 
@@ -351,7 +352,8 @@ TEST(StatusBar, PanelsFollowALargeFont)
     TStatusBar1 after;
     // The bar made before takes the font once the events of the change
     // have run.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return before.PanelLabel(TStatusBar1::PanelExe)->width() > 40; }, 5000));
+    EXPECT_TRUE(testsupport::WaitUntil("the bar made before at the large font",
+                                       [&] { return before.PanelLabel(TStatusBar1::PanelExe)->width() > 40; }));
     for (TStatusBar1 *bar : {&before, &after}) {
         bar->SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("SIM07   3. 3.2018   14:05   Edition D (full)"));
         for (const int i : {TStatusBar1::PanelExe, TStatusBar1::PanelHex, TStatusBar1::PanelStatus}) {
