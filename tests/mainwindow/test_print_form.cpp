@@ -8,6 +8,7 @@
 #include "support/lib/screen_scale_runs.h"
 #include "support/lib/print_server.h"
 #include "support/lib/special_files.h"
+#include "support/lib/wait_until.h"
 #include "test_menus_rig.h"
 #include "support/lib/sim_unit.h"
 #include "support/desktop_look.h"
@@ -32,7 +33,6 @@
 #include <QTabWidget>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -730,12 +730,8 @@ TEST_F(PrintWindow, APrintThePrintSystemDoesNotTakeIsToldWithItsReason)
     auto form = Start();
     form->show();
     QCoreApplication::processEvents();
-    // The same window printed into a file: what a print takes without the
-    // print system.
-    QElapsedTimer clock;
-    clock.start();
+    // The same window printed into a file first (the print's own setup).
     Print(*form);
-    const qint64 toFile = clock.elapsed();
 
     struct Case {
         const char *queue;
@@ -763,17 +759,16 @@ TEST_F(PrintWindow, APrintThePrintSystemDoesNotTakeIsToldWithItsReason)
         };
         const int doneBefore = server.CompletedJobs(queue);
         boxes.clear();
-        clock.restart();
         Item(*form, "MenuPrint")->trigger();
-        const qint64 took = clock.elapsed();
         if (!*c.reason) {
             EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
-            // Not held up by more than a moment against the print into a
-            // file.
-            EXPECT_LT(took, toFile + 1500);
             if (c.printed) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return server.CompletedJobs(queue) == doneBefore + 1; }, 30000))
-                    << "the job was not printed";
+                EXPECT_TRUE(testsupport::WaitUntil("the job printed",
+                                                   [&] { return server.CompletedJobs(queue) == doneBefore + 1; }));
+            } else {
+                // Back with its job still held: the print does not wait for
+                // its job to be printed.
+                EXPECT_EQ(server.CompletedJobs(queue), doneBefore) << "the held job was printed";
             }
             continue;
         }
