@@ -583,11 +583,10 @@ TEST_F(LoaderSocketTest, AnAnswerThatCameInTimeCountsThoughTheHolderWasStopped)
     // The other copy takes it and answers, while the holder stands still
     // for longer than it waits for answers.
     const auto standStillUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
-    while (std::chrono::steady_clock::now() < giveUp &&
-           (std::chrono::steady_clock::now() < standStillUntil || other.Records().empty()))
-        std::this_thread::yield();
-    ASSERT_FALSE(other.Records().empty()) << "the other copy never got the record";
+    ASSERT_TRUE(WaitUntil(
+        "the record at the other copy, the holder standing still past its wait",
+        [&] { return std::chrono::steady_clock::now() >= standStillUntil && !other.Records().empty(); },
+        [] { std::this_thread::yield(); }));
     // The holder runs again: its timers first, then everything else.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {1});
