@@ -1,7 +1,7 @@
 #include "print_server.h"
+#include "wait_until.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -117,19 +117,21 @@ PrintServer::PrintServer()
         skip_ = QStringLiteral("cupsd could not be started: ") + server_.errorString();
         return;
     }
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < kStartDeadlineMs) {
-        if (server_.state() != QProcess::Running)
-            break;
-        if (QFileInfo::exists(Socket()) && Run(Tool(QStringLiteral("lpstat")), {QStringLiteral("-r")}))
-            return;
-        QThread::msleep(50);
-    }
+    bool answers = false;
+    const testing::AssertionResult up = WaitUntil(
+        "the print server answering",
+        [&] {
+            answers = QFileInfo::exists(Socket()) && Run(Tool(QStringLiteral("lpstat")), {QStringLiteral("-r")});
+            return answers || server_.state() != QProcess::Running;
+        },
+        [] { QThread::msleep(50); });
+    if (answers)
+        return;
     QFile log(root + QStringLiteral("/log/error_log"));
     log.open(QIODevice::ReadOnly);
-    skip_ = QStringLiteral("cupsd did not answer: ") + QString::fromLocal8Bit(server_.readAll())
-            + QString::fromLocal8Bit(log.readAll().right(2000));
+    skip_ = (up ? QStringLiteral("cupsd ended before it answered: ")
+                : QStringLiteral("cupsd did not answer (%1): ").arg(QString::fromUtf8(up.message())))
+            + QString::fromLocal8Bit(server_.readAll()) + QString::fromLocal8Bit(log.readAll().right(2000));
 }
 
 PrintServer::~PrintServer()
