@@ -311,7 +311,8 @@ TEST_F(MainLoopRig, AHandOverThatCouldNotLetThePortGoInTimeIsWithdrawn)
         EXPECT_EQ(state.PortEnabled, 0);
         ASSERT_EQ(PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortGivenBack), 1);
         linkHost.caption.clear();
-        Ticks(20);
+        ASSERT_TRUE(testsupport::WaitUntil("the link back after the give-back", [&] { return state.Connected == 1; },
+                                           [&] { Tick(); }));
     }
 }
 
