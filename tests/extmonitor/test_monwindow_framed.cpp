@@ -588,6 +588,10 @@ void ResizeByKeysOnTheDisplay()
                             [&form] { return platform::KeyboardHeldElsewhere(form.windowHandle()); }));
         for (int i = 0; i < c.presses; ++i) {
             Xdo({QStringLiteral("key"), QString::fromLatin1(c.key)});
+            // The first key picks the edge the keys move, each one after it
+            // moves the edge (a busy window manager late).
+            ASSERT_TRUE(WaitFor("the window manager's answer to the key",
+                                [&] { return log.sizes.size() >= size_t(i); }));
             // The user rests between the keys, longer than a resize waits
             // for its answer (a pause, not a wait for anything).
             RunFor(400);
