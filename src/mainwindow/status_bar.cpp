@@ -131,6 +131,22 @@ const QMenu *MenuWithHighlightedItem()
     return nullptr;
 }
 
+// Whether a menu is open and the widget is none of the menus or the menu
+// bar: the widgets under an open menu get enter and leave events as the
+// menu takes the mouse and gives it back, which are no hints (the menu's
+// hints stand while it is open).
+// (A menu being opened is visible before it is the active popup, and the
+// widget under the mouse gets its leave event in between.)
+bool UnderAnOpenMenu(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w))
+            return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return qobject_cast<const QMenu *>(w) && w->isVisible(); });
+}
+
 } // namespace
 
 TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
@@ -338,11 +354,11 @@ bool HintRoute::eventFilter(QObject *watched, QEvent *event)
             });
         break;
     case QEvent::Enter:
-        if (watched->isWidgetType())
+        if (watched->isWidgetType() && !UnderAnOpenMenu(static_cast<QWidget *>(watched)))
             Report(HintOf(static_cast<QWidget *>(watched)));
         break;
     case QEvent::Leave:
-        if (watched->isWidgetType()) {
+        if (watched->isWidgetType() && !UnderAnOpenMenu(static_cast<QWidget *>(watched))) {
             const auto *w = static_cast<QWidget *>(watched);
             Report(w->isWindow() ? QString() : HintOf(w->parentWidget()));
         }

@@ -61,7 +61,8 @@ private:
 // last menu closes (the widget under the mouse gives the hint then); an item
 // without one has the hint of its menu (the status tip of the title or item
 // that opens it, else that of the menu it sits in), which also stands while
-// the mouse is in the menu off its items. A widget under the mouse whose
+// the mouse is in the menu off its items; while a menu is open, the widgets
+// outside the menus and the menu bar give no hints. A widget under the mouse whose
 // hint changes sends itself a status-tip event: its hint is reported anew.
 // Status-tip events are taken here, so that no status bar paints them over
 // its panels.

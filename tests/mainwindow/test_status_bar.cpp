@@ -231,6 +231,29 @@ TEST_F(HintRouting, AMenuItemsHintGoesWhenTheMenuCloses)
     EXPECT_NE(bar->PanelText(0), QStringLiteral("Save the parameter file"));
 }
 
+// While a menu is open the widgets beneath it give no hints: the enter and
+// leave events they get as the menu takes the mouse (the mouse resting on
+// the window while the keys open the menu) leave the item's hint standing.
+TEST_F(HintRouting, TheWidgetsBeneathAnOpenMenuGiveNoHints)
+{
+    QMenu menu(window.get());
+    menu.addAction(QStringLiteral("Save"))->setStatusTip(QStringLiteral("Save the parameter file"));
+    menu.popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_Down);
+    ASSERT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+    Leave(withTip);
+    Leave(window.get());
+    Enter(window.get());
+    Enter(withStatusTip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    // Closed, the widgets give their hints again.
+    Enter(withTip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Open a parameter file"));
+}
+
 // A hint longer than its panel keeps to it, cut there with its whole text in
 // the panel's tool tip: the other panels (EXE, the version, HEX and the
 // unit's line) stay where they were, in view, while it stands.
