@@ -36,9 +36,10 @@ constexpr int kHintPanelMinimum = 100;
 constexpr int kHintPanelWidth = 400;
 
 // A panel: it tells when its measure changed (a larger desktop font,
-// another style), once it has taken the change itself. The hint panel asks
-// for its layout width whatever hint it shows (the hint is cut to the width
-// it gets).
+// another style), once it has taken the change itself. A panel that shows
+// its text cut to its width (the hint, the unit's status) asks for what the
+// whole text needs; the hint panel asks for its layout width whatever hint
+// it shows.
 class StatusPanel : public QLabel {
 public:
     StatusPanel(QWidget *parent, bool hint, std::function<void()> measureChanged)
@@ -47,8 +48,23 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QSize own = QLabel::sizeHint();
-        return Hint ? QSize(kHintPanelWidth, own.height()) : own;
+        QSize own = QLabel::sizeHint();
+        if (Hint)
+            return QSize(kHintPanelWidth, own.height());
+        if (!Shown.isNull() && text() == Shown)
+            own.rwidth() += fontMetrics().horizontalAdvance(Whole) - fontMetrics().horizontalAdvance(Shown);
+        return own;
+    }
+    // The whole text and the line shown for it (cut to the panel's width).
+    void SetCutText(const QString &whole, const QString &shown)
+    {
+        const bool measure = whole != Whole;
+        Whole = whole;
+        Shown = shown;
+        if (text() != shown)
+            setText(shown);
+        if (measure)
+            updateGeometry();
     }
 
 protected:
@@ -62,6 +78,8 @@ protected:
 private:
     bool Hint;
     std::function<void()> MeasureChanged;
+    QString Whole;
+    QString Shown;
 };
 
 // A hint on one line: its line breaks become blanks.
@@ -113,6 +131,22 @@ const QMenu *MenuWithHighlightedItem()
     return nullptr;
 }
 
+// Whether a menu is open and the widget is none of the menus or the menu
+// bar: the widgets under an open menu get enter and leave events as the
+// menu takes the mouse and gives it back, which are no hints (the menu's
+// hints stand while it is open).
+// (A menu being opened is visible before it is the active popup, and the
+// widget under the mouse gets its leave event in between.)
+bool UnderAnOpenMenu(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w))
+            return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return qobject_cast<const QMenu *>(w) && w->isVisible(); });
+}
+
 } // namespace
 
 TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
@@ -120,8 +154,8 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
     setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < kPanelCount; ++i) {
         QLabel *label = new StatusPanel(this, i == PanelHint, [this, i] {
-            if (i == PanelHint)
-                ShowHintLine();
+            if (IsCutToWidth(i))
+                ShowCutLine(i);
             else
                 FitPanel(i);
         });
@@ -129,9 +163,13 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         // The hint panel takes the room the others leave, and gives it up
         // when their texts need more than their widths: a hint keeps to its
-        // panel, cut there, and shows whole as the panel's tool tip.
-        if (i == PanelHint) {
-            label->setMinimumWidth(kHintPanelMinimum);
+        // panel, cut there, and shows whole as the panel's tool tip. The
+        // unit's status (its name and identity, which the unit gives) asks
+        // for the room it needs and keeps its layout width at least, but
+        // never widens the window: what the window has no room for is cut
+        // in the same way.
+        if (IsCutToWidth(i)) {
+            label->setMinimumWidth(i == PanelHint ? kHintPanelMinimum : kPanels[size_t(i)].width);
             label->installEventFilter(this);
         }
         label->setFrameShape(QFrame::Panel);
@@ -142,7 +180,7 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
             label->setText(QLatin1String(kPanels[i].fixedText));
         addWidget(label, i == PanelHint ? 1 : 0);
         Panels[size_t(i)] = label;
-        if (i != PanelHint)
+        if (!IsCutToWidth(i))
             FitPanel(i);
     }
 }
@@ -154,7 +192,7 @@ void TStatusBar1::FitPanel(int index)
     // line, fixed for a build, takes just the room it needs, which leaves
     // the status text its room in a narrower window.
     QLabel *label = PanelLabel(index);
-    if (!label || index == PanelHint)
+    if (!label || IsCutToWidth(index))
         return;
     label->setMinimumWidth(0);
     label->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -176,11 +214,11 @@ QLabel *TStatusBar1::PanelLabel(int index) const
 void TStatusBar1::SetPanelText(int index, const QString &text)
 {
     QLabel *label = PanelLabel(index);
-    if (index == PanelHint) {
-        if (text == HintText)
+    if (IsCutToWidth(index)) {
+        if (text == WholeTexts[size_t(index)])
             return;
-        HintText = text;
-        ShowHintLine();
+        WholeTexts[size_t(index)] = text;
+        ShowCutLine(index);
         return;
     }
     if (!label || label->text() == text)
@@ -189,30 +227,40 @@ void TStatusBar1::SetPanelText(int index, const QString &text)
     FitPanel(index);
 }
 
-void TStatusBar1::ShowHintLine()
+bool TStatusBar1::IsCutToWidth(int index)
 {
-    QLabel *hint = Panels[PanelHint];
-    const QString line = hint->fontMetrics().elidedText(OneLine(HintText), Qt::ElideRight, TextRoom(*hint));
-    if (hint->text() != line)
-        hint->setText(line);
-    const QString tip = line == HintText ? QString() : platform::ToolTipAsIs(HintText);
-    if (hint->toolTip() != tip)
-        hint->setToolTip(tip);
+    return index == PanelHint || index == PanelStatus;
+}
+
+void TStatusBar1::ShowCutLine(int index)
+{
+    auto *panel = static_cast<StatusPanel *>(Panels[size_t(index)]);
+    const QString &whole = WholeTexts[size_t(index)];
+    const QString one = OneLine(whole);
+    // The width the panel will get once the layout has taken a new measure
+    // is not known yet: the line is cut anew when it is resized.
+    const QString line = panel->fontMetrics().elidedText(one, Qt::ElideRight, TextRoom(*panel));
+    panel->SetCutText(one, line);
+    const QString tip = line == whole ? QString() : platform::ToolTipAsIs(whole);
+    if (panel->toolTip() != tip)
+        panel->setToolTip(tip);
 }
 
 bool TStatusBar1::eventFilter(QObject *watched, QEvent *event)
 {
     // The hint panel's width follows the window and the other panels: its
     // line is cut anew.
-    if (watched == Panels[PanelHint] && event->type() == QEvent::Resize)
-        ShowHintLine();
+    if (event->type() == QEvent::Resize)
+        for (int i : {int(PanelHint), int(PanelStatus)})
+            if (watched == Panels[size_t(i)])
+                ShowCutLine(i);
     return QStatusBar::eventFilter(watched, event);
 }
 
 QString TStatusBar1::PanelText(int index) const
 {
-    if (index == PanelHint)
-        return HintText;
+    if (IsCutToWidth(index))
+        return WholeTexts[size_t(index)];
     const QLabel *label = PanelLabel(index);
     return label ? label->text() : QString();
 }
@@ -306,11 +354,11 @@ bool HintRoute::eventFilter(QObject *watched, QEvent *event)
             });
         break;
     case QEvent::Enter:
-        if (watched->isWidgetType())
+        if (watched->isWidgetType() && !UnderAnOpenMenu(static_cast<QWidget *>(watched)))
             Report(HintOf(static_cast<QWidget *>(watched)));
         break;
     case QEvent::Leave:
-        if (watched->isWidgetType()) {
+        if (watched->isWidgetType() && !UnderAnOpenMenu(static_cast<QWidget *>(watched))) {
             const auto *w = static_cast<QWidget *>(watched);
             Report(w->isWindow() ? QString() : HintOf(w->parentWidget()));
         }

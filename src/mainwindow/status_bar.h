@@ -24,6 +24,8 @@ public:
     explicit TStatusBar1(QWidget *parent = nullptr);
 
     // A panel's text; an index outside 0..4 is ignored (or reads empty).
+    // The hint and the unit's status are given whole, also where their
+    // panels show them cut (PanelLabel has the line shown).
     void SetPanelText(int index, const QString &text);
     QString PanelText(int index) const;
     QLabel *PanelLabel(int index) const;
@@ -38,12 +40,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The hint as one line that fits the panel's width.
-    void ShowHintLine();
+    // The hint panel and the unit's status show their texts cut to their
+    // widths.
+    static bool IsCutToWidth(int index);
+    // A panel's text as one line that fits its width; its tool tip holds
+    // the whole text when the line is cut.
+    void ShowCutLine(int index);
     // A panel's width: its layout's, or what its text needs.
     void FitPanel(int index);
     std::array<QLabel *, kPanelCount> Panels{};
-    QString HintText; // the whole hint
+    std::array<QString, kPanelCount> WholeTexts{}; // of the panels cut to their widths
 };
 
 // Watches the whole application for hints: when the mouse enters a widget,
@@ -55,7 +61,8 @@ private:
 // last menu closes (the widget under the mouse gives the hint then); an item
 // without one has the hint of its menu (the status tip of the title or item
 // that opens it, else that of the menu it sits in), which also stands while
-// the mouse is in the menu off its items. A widget under the mouse whose
+// the mouse is in the menu off its items; while a menu is open, the widgets
+// outside the menus and the menu bar give no hints. A widget under the mouse whose
 // hint changes sends itself a status-tip event: its hint is reported anew.
 // Status-tip events are taken here, so that no status bar paints them over
 // its panels.

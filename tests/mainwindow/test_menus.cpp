@@ -2,6 +2,7 @@
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/status_bar.h"
+#include "mainwindow/window_place.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
 #include "../support/texts_fit_report.h"
@@ -33,6 +34,25 @@ namespace {
 using MenuCommands = MainFormTest;
 
 QString Utf8(const char *s) { return QString::fromUtf8(s); }
+
+// Hides the tool tip and waits until it is gone (Qt lets it linger a moment
+// after it is told to go).
+void HideToolTip()
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) << "the tool tip did not go";
+}
+
+// The window shown at the size it opens with on a screen with room for it
+// (the offscreen screen is narrower): its hint panel has its full width.
+void ShowAtOpeningSize(QWidget &form)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    form.resize(LayoutNeed(&form));
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -93,7 +113,8 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
 TEST_F(MenuCommands, MenuHintsStandInTheStatusBarAndOverTheItemsOnlyWhereCut)
 {
     auto form = Start();
-    form->show();
+    ShowAtOpeningSize(*form);
+    HideToolTip();
     auto *status = Part<TStatusBar1>(*form, "StatusBar1");
     auto *bar = form->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr);
@@ -120,7 +141,7 @@ TEST_F(MenuCommands, MenuHintsStandInTheStatusBarAndOverTheItemsOnlyWhereCut)
             if (cut) {
                 EXPECT_EQ(QToolTip::text(), hint());
             }
-            QToolTip::hideText();
+            HideToolTip();
         }
         menu->hide();
         QCoreApplication::processEvents();
@@ -157,31 +178,34 @@ TEST_F(MenuCommands, MenuHintsStandInTheStatusBarAndOverTheItemsOnlyWhereCut)
 
 // A menu item's hint that the status bar has to cut (a long French or Czech
 // one in a narrow window) is readable whole in the item's tool tip; one that
-// the status bar shows whole brings no tool tip over the items.
+// the status bar shows whole (in a wide window, or a short one at the size
+// the window opens with) brings no tool tip over the items.
 TEST_F(MenuCommands, AMenuItemWhoseHintTheStatusBarCutsShowsItWholeAsItsToolTip)
 {
     auto form = Start();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ShowAtOpeningSize(*form);
+    const int opening = form->width();
+    HideToolTip();
     auto *status = Part<TStatusBar1>(*form, "StatusBar1");
     auto *bar = form->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr);
     const struct {
         int language;
         const char *menu, *item;
-        int windowWidth;
+        int windowWidth; // 0: the width the window opens with
         bool cut;
     } cases[] = {
         {2, "MenuFile", "MenuNew", 640, true},      // "Reprogrammation des paramètres ..."
         {3, "MenuDevice", "MenuVerify", 640, true}, // "Ověření zda nastavené parametry ..."
+        {3, "MenuDevice", "MenuVerify", 0, true},
         {3, "MenuDevice", "MenuVerify", 1900, false},
-        {0, "MenuFile", "MenuNew", 640, false},     // "Set default parametrs"
+        {0, "MenuFile", "MenuNew", 0, false},       // "Set default parameters"
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.item) + " in language " + std::to_string(c.language) + " at width "
                      + std::to_string(c.windowWidth));
         form->MenuLanguageClick(c.language);
-        form->resize(c.windowWidth, form->height());
+        form->resize(c.windowWidth ? c.windowWidth : opening, form->height());
         QCoreApplication::processEvents();
         auto *menu = Part<QMenu>(*form, c.menu);
         QAction *item = Item(*form, c.item);
@@ -207,7 +231,7 @@ TEST_F(MenuCommands, AMenuItemWhoseHintTheStatusBarCutsShowsItWholeAsItsToolTip)
         if (c.cut) {
             EXPECT_EQ(QToolTip::text(), whole);
         }
-        QToolTip::hideText();
+        HideToolTip();
         menu->hide();
         QCoreApplication::processEvents();
     }

@@ -15,6 +15,7 @@
 #include "support/text_contrast.h"
 #include "window_sim_step.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -1060,26 +1061,51 @@ private:
 };
 
 // The picture of the window that a print put on its page, read back from
-// the PDF file (the one image there, JPEG-coded); null when none is found.
+// the PDF file (the one image there: 8-bit RGB, Flate-coded as the print
+// puts it, or JPEG-coded); null when none is found.
 QImage PrintedPicture(const QString &pdf)
 {
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    const qsizetype filter = bytes.indexOf("/DCTDecode");
-    if (filter < 0)
+    const qsizetype image = bytes.indexOf("/Subtype /Image");
+    if (image < 0)
         return {};
-    qsizetype start = bytes.indexOf("stream", filter);
+    qsizetype start = bytes.indexOf("stream", image);
     if (start < 0)
         return {};
+    const QByteArray dictionary = bytes.mid(image, start - image);
     start += 6;
     while (start < bytes.size() && (bytes[start] == '\r' || bytes[start] == '\n'))
         ++start;
     const qsizetype end = bytes.indexOf("endstream", start);
     if (end < 0)
         return {};
-    return QImage::fromData(bytes.mid(start, end - start), "JPG");
+    const QByteArray data = bytes.mid(start, end - start);
+    if (dictionary.contains("/DCTDecode"))
+        return QImage::fromData(data, "JPG");
+    const auto number = [&](const char *key) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QLatin1String(key) + QLatin1String(R"(\s+(\d+))")).match(QString::fromLatin1(dictionary));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    const int width = number("/Width");
+    const int height = number("/Height");
+    if (!dictionary.contains("/FlateDecode") || !dictionary.contains("/DeviceRGB") || number("/BitsPerComponent") != 8
+        || width <= 0 || height <= 0)
+        return {};
+    // qUncompress takes the length it expects ahead of the zlib stream.
+    const qsizetype size = qsizetype(width) * height * 3;
+    QByteArray framed(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        framed[i] = char((quint32(size) >> (24 - 8 * i)) & 0xff);
+    const QByteArray pixels = qUncompress(framed + data);
+    if (pixels.size() != size)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), width, height, width * 3,
+                  QImage::Format_RGB888)
+        .copy();
 }
 
 // On a dark desktop palette the print is dark on white all the same: every

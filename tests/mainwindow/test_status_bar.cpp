@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <array>
 #include <memory>
@@ -46,23 +47,90 @@ TEST(StatusBar, FivePanels)
     EXPECT_EQ(bar.PanelText(0), QStringLiteral("Program the unit"));
 }
 
-// A status text wider than its panel widens the panel; the version line's
-// panel is as wide as its text.
+// The bar shown at the size its panels ask for, laid out.
+void AtItsSize(TStatusBar1 &bar)
+{
+    if (!bar.isVisible()) {
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    }
+    QCoreApplication::processEvents();
+    bar.resize(bar.sizeHint());
+    QCoreApplication::processEvents();
+}
+
+// A status text wider than its panel widens the panel where the bar has
+// the room; the version line's panel is as wide as its text.
 TEST(StatusBar, PanelsHoldTheirTexts)
 {
     TStatusBar1 bar;
     const QString mismatch =
         QStringLiteral("Programm der Zündung ist nicht kompatibel mit dem Programm am PC!  PC-90, VRT-255");
     bar.SetPanelText(TStatusBar1::PanelStatus, mismatch);
+    AtItsSize(bar);
     QLabel *status = bar.PanelLabel(TStatusBar1::PanelStatus);
     EXPECT_GE(status->width(), status->sizeHint().width());
     EXPECT_GT(status->width(), 300);
+    EXPECT_EQ(status->text(), mismatch);
     bar.SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("not connected"));
+    AtItsSize(bar);
     EXPECT_EQ(status->width(), 300);
     bar.SetPanelText(TStatusBar1::PanelVersion, QStringLiteral("Torvik   RSKEY=90   COMPILE=2018_08_27"));
     QLabel *version = bar.PanelLabel(TStatusBar1::PanelVersion);
     EXPECT_GE(version->width(), version->sizeHint().width());
     EXPECT_LT(version->width(), 380);
+}
+
+// A unit's status that the window has no room for never widens the window:
+// it is cut with an ellipsis, the panel's tool tip holds it whole (as its
+// characters), and it shows whole again once the window gives the room. The
+// program's own panels keep what their texts need.
+TEST(StatusBar, AUnitsStatusTheWindowHasNoRoomForIsCutNotWidened)
+{
+    QMainWindow window;
+    auto *bar = new TStatusBar1;
+    window.setStatusBar(bar);
+    window.setCentralWidget(new QWidget);
+    bar->SetPanelText(TStatusBar1::PanelVersion, QStringLiteral("Torvik   RSKEY=90   COMPILE=2018_08_27"));
+    bar->SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("not connected"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.minimumSizeHint().width() + 150, 200);
+    QCoreApplication::processEvents();
+    const QSize shown = window.size();
+    const int least = window.minimumSizeHint().width();
+    QLabel *status = bar->PanelLabel(TStatusBar1::PanelStatus);
+
+    const QString name = QStringLiteral("<img width=4000 height=40> ") + QString(60, QLatin1Char('W'))
+                         + QStringLiteral("   3. 3.2018   14:05   Edition D (full)");
+    bar->SetPanelText(TStatusBar1::PanelStatus, name);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), shown);
+    EXPECT_EQ(window.minimumSizeHint().width(), least);
+    EXPECT_EQ(bar->PanelText(TStatusBar1::PanelStatus), name);
+    EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
+    EXPECT_TRUE(name.startsWith(status->text().chopped(1))) << status->text().toStdString();
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->contentsRect().width());
+    QTextDocument tip;
+    tip.setHtml(status->toolTip());
+    EXPECT_EQ(tip.toPlainText(), name);
+    for (const int i : {TStatusBar1::PanelExe, TStatusBar1::PanelVersion, TStatusBar1::PanelHex}) {
+        QLabel *panel = bar->PanelLabel(i);
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+            << panel->text().toStdString();
+    }
+
+    // Room enough: the whole text and no tool tip.
+    window.resize(shown.width() + status->fontMetrics().horizontalAdvance(name), shown.height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == name; }, 5000)) << status->text().toStdString();
+    EXPECT_TRUE(status->toolTip().isEmpty());
+    // A short text again: the panel keeps its layout width.
+    bar->SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("not connected"));
+    window.resize(shown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), QStringLiteral("not connected"));
+    EXPECT_EQ(status->width(), 300);
+    EXPECT_TRUE(status->toolTip().isEmpty());
 }
 
 // A window with the status bar and a few hinted controls; hints are routed
@@ -162,6 +230,29 @@ TEST_F(HintRouting, AMenuItemsHintGoesWhenTheMenuCloses)
     QCoreApplication::processEvents();
     EXPECT_FALSE(menu.isVisible());
     EXPECT_NE(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+}
+
+// While a menu is open the widgets beneath it give no hints: the enter and
+// leave events they get as the menu takes the mouse (the mouse resting on
+// the window while the keys open the menu) leave the item's hint standing.
+TEST_F(HintRouting, TheWidgetsBeneathAnOpenMenuGiveNoHints)
+{
+    QMenu menu(window.get());
+    menu.addAction(QStringLiteral("Save"))->setStatusTip(QStringLiteral("Save the parameter file"));
+    menu.popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_Down);
+    ASSERT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+    Leave(withTip);
+    Leave(window.get());
+    Enter(window.get());
+    Enter(withStatusTip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    // Closed, the widgets give their hints again.
+    Enter(withTip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Open a parameter file"));
 }
 
 // A hint longer than its panel keeps to it, cut there with its whole text in
@@ -356,6 +447,7 @@ TEST(StatusBar, PanelsFollowALargeFont)
                                        [&] { return before.PanelLabel(TStatusBar1::PanelExe)->width() > 40; }));
     for (TStatusBar1 *bar : {&before, &after}) {
         bar->SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("SIM07   3. 3.2018   14:05   Edition D (full)"));
+        AtItsSize(*bar);
         for (const int i : {TStatusBar1::PanelExe, TStatusBar1::PanelHex, TStatusBar1::PanelStatus}) {
             QLabel *panel = bar->PanelLabel(i);
             EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString();
