@@ -132,6 +132,11 @@ public:
         const int em = std::max(1, int(std::ceil(face.pixelSize())));
         size_ = QSize(4 * em + 8, 4 * em + 8);
         origin_ = QPoint(em + 4, 2 * em + 4);
+        // Larger, a stem is several pixels wide and a dot rows away from
+        // its letter: the glyphs are drawn as the face gives them.
+        fitted_ = em <= kFittedUpTo;
+        if (!fitted_)
+            return;
         for (const auto &[letter, base] : DottedLetters()) {
             const QList<quint32> glyphs = face.glyphIndexesForString(QString(letter) + base);
             if (glyphs.size() == 2 && glyphs[0] != 0 && glyphs[1] != 0 && glyphs[0] != glyphs[1])
@@ -147,6 +152,8 @@ public:
     // letter, which no shift sharpens much, stays where the layout puts it.
     double Shift(quint32 glyph)
     {
+        if (!fitted_)
+            return 0.0;
         auto it = shifts_.find(glyph);
         if (it != shifts_.end())
             return it->second;
@@ -188,6 +195,8 @@ public:
             it = cleared_.emplace(glyph, ClearDots(glyph, base->second)).first;
         return it->second ? &*it->second : nullptr;
     }
+
+    static constexpr int kFittedUpTo = 200; // pixels to the em
 
 private:
     // The letter glyph with the rows of its dots kept clear of the base
@@ -239,6 +248,7 @@ private:
     QRawFont face_;
     QSize size_;
     QPoint origin_;
+    bool fitted_ = false;
     std::map<quint32, quint32> bases_;
     std::map<quint32, double> shifts_;
     std::map<quint32, std::optional<ClearedGlyph>> cleared_;
@@ -281,7 +291,11 @@ QImage Coloured(const QImage &cover, QRgb colour)
 // come from that face as it is.
 void DrawGlyphs(QPainter &p, const QFont &font, const QString &text, QPoint origin, QRgb colour)
 {
-    QTextLayout layout(text, font);
+    // One line, as the font measures it: a line or paragraph separator
+    // breaks none.
+    QString oneLine = text;
+    oneLine.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    QTextLayout layout(oneLine, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
