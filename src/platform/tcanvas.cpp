@@ -97,21 +97,37 @@ struct ClearedGlyph {
     QPoint Offset;
 };
 
-// One glyph of a face in black on a clear picture of size, its origin at
-// origin moved right by shift (a fraction of a pixel).
-QImage GlyphCover(const QRawFont &face, quint32 glyph, QPoint origin, QSize size, double shift)
+// One glyph of a face in black on a clear picture of the pixels room round
+// its origin, the glyph moved right by shift (a fraction of a pixel).
+QImage GlyphCover(const QRawFont &face, quint32 glyph, const QRect &room, double shift)
 {
-    QImage room(size, QImage::Format_ARGB32_Premultiplied);
-    room.fill(Qt::transparent);
+    QImage cover(room.size(), QImage::Format_ARGB32_Premultiplied);
+    cover.fill(Qt::transparent);
     QGlyphRun run;
     run.setRawFont(face);
     run.setGlyphIndexes({glyph});
     run.setPositions({QPointF(shift, 0)});
-    QPainter p(&room);
+    QPainter p(&cover);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::black);
-    p.drawGlyphRun(QPointF(origin), run);
-    return room;
+    p.drawGlyphRun(QPointF(-room.topLeft()), run);
+    return cover;
+}
+
+// Whether a glyph's picture has ink on its edge (its room was too small).
+bool InkOnEdge(const QImage &cover)
+{
+    const int w = cover.width(), h = cover.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(cover.constScanLine(y));
+        if (y == 0 || y == h - 1) {
+            if (std::any_of(line, line + w, [](QRgb p) { return qAlpha(p) != 0; }))
+                return true;
+        } else if (qAlpha(line[0]) != 0 || qAlpha(line[w - 1]) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The most a glyph covers of a pixel in row y of its picture.
@@ -127,22 +143,22 @@ int RowInk(const QImage &cover, int y)
 // The glyphs of one face at one size as the canvas draws them.
 class FaceGlyphs {
 public:
-    explicit FaceGlyphs(const QRawFont &face) : face_(face)
+    explicit FaceGlyphs(const QFont &font) : face_(GlyphFace(font))
     {
-        const int em = std::max(1, int(std::ceil(face.pixelSize())));
-        size_ = QSize(4 * em + 8, 4 * em + 8);
-        origin_ = QPoint(em + 4, 2 * em + 4);
+        em_ = std::max(1, int(std::ceil(face_.pixelSize())));
         // Larger, a stem is several pixels wide and a dot rows away from
         // its letter: the glyphs are drawn as the face gives them.
-        fitted_ = em <= kFittedUpTo;
+        fitted_ = face_.isValid() && em_ <= kFittedUpTo;
         if (!fitted_)
             return;
         for (const auto &[letter, base] : DottedLetters()) {
-            const QList<quint32> glyphs = face.glyphIndexesForString(QString(letter) + base);
+            const QList<quint32> glyphs = face_.glyphIndexesForString(QString(letter) + base);
             if (glyphs.size() == 2 && glyphs[0] != 0 && glyphs[1] != 0 && glyphs[0] != glyphs[1])
                 bases_.emplace(glyphs[0], glyphs[1]);
         }
     }
+
+    const QRawFont &Face() const { return face_; }
 
     // How far right of its place a glyph is drawn: of the quarter pixels
     // from half a pixel left up to a quarter right, the one at which its
@@ -157,8 +173,9 @@ public:
         auto it = shifts_.find(glyph);
         if (it != shifts_.end())
             return it->second;
+        const QRect room = RoomOf({glyph});
         const auto sharpness = [&](double shift) {
-            const QImage cover = GlyphCover(face_, glyph, origin_, size_, shift);
+            const QImage cover = GlyphCover(face_, glyph, room, shift);
             long long sum = 0;
             for (int y = 0; y < cover.height(); ++y) {
                 const auto *line = reinterpret_cast<const QRgb *>(cover.constScanLine(y));
@@ -199,6 +216,24 @@ public:
     static constexpr int kFittedUpTo = 200; // pixels to the em
 
 private:
+    // The pixels round the origin that the glyphs take, with a margin for
+    // a shift and a dot moved up; four ems all round where the face's
+    // measure of a glyph falls short of its ink.
+    QRect RoomOf(std::initializer_list<quint32> glyphs, bool whole = false) const
+    {
+        if (whole)
+            return QRect(-em_ - 4, -2 * em_ - 4, 4 * em_ + 8, 4 * em_ + 8);
+        QRect room;
+        for (const quint32 glyph : glyphs)
+            room |= face_.boundingRect(glyph).toAlignedRect();
+        const int margin = 3 + em_ / 8;
+        room.adjust(-margin, -margin, margin, margin);
+        for (const quint32 glyph : glyphs)
+            if (InkOnEdge(GlyphCover(face_, glyph, room, 0.0)))
+                return RoomOf(glyphs, true);
+        return room;
+    }
+
     // The letter glyph with the rows of its dots kept clear of the base
     // glyph under them, none where a clear row already parts them. The dots
     // are what the letter covers above the base's top row; where no row of
@@ -208,9 +243,10 @@ private:
     std::optional<ClearedGlyph> ClearDots(quint32 letter, quint32 base)
     {
         const double shift = Shift(letter);
-        const QImage whole = GlyphCover(face_, letter, origin_, size_, shift);
-        const QImage under = GlyphCover(face_, base, origin_, size_, shift);
-        const int rows = size_.height();
+        const QRect room = RoomOf({letter, base});
+        const QImage whole = GlyphCover(face_, letter, room, shift);
+        const QImage under = GlyphCover(face_, base, room, shift);
+        const int rows = room.height();
         int top = 0; // the base's top row
         while (top < rows && RowInk(under, top) == 0)
             ++top;
@@ -228,9 +264,9 @@ private:
                 darkest = y;
         }
         const bool lift = darkest == top - 1;
-        QImage cleared(size_, QImage::Format_ARGB32_Premultiplied);
+        QImage cleared(room.size(), QImage::Format_ARGB32_Premultiplied);
         cleared.fill(Qt::transparent);
-        const size_t bytes = size_t(size_.width()) * 4;
+        const size_t bytes = size_t(room.width()) * 4;
         for (int y = dotsTop; y < top - (lift ? 0 : 1); ++y)
             std::memcpy(cleared.scanLine(lift ? y - 1 : y), whole.constScanLine(y), bytes);
         for (int y = top; y < rows; ++y)
@@ -238,35 +274,32 @@ private:
         QRect box;
         for (int y = 0; y < rows; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(cleared.constScanLine(y));
-            for (int x = 0; x < size_.width(); ++x)
+            for (int x = 0; x < room.width(); ++x)
                 if (qAlpha(line[x]) != 0)
                     box |= QRect(x, y, 1, 1);
         }
-        return ClearedGlyph{cleared.copy(box), box.topLeft() - origin_};
+        return ClearedGlyph{cleared.copy(box), box.topLeft() + room.topLeft()};
     }
 
     QRawFont face_;
-    QSize size_;
-    QPoint origin_;
+    int em_ = 1;
     bool fitted_ = false;
     std::map<quint32, quint32> bases_;
     std::map<quint32, double> shifts_;
     std::map<quint32, std::optional<ClearedGlyph>> cleared_;
 };
 
-FaceGlyphs &FaceGlyphsOf(const QRawFont &face)
+FaceGlyphs &FaceGlyphsOf(const QFont &font)
 {
-    // A few faces and sizes come again and again; the store starts afresh
+    // A few fonts and sizes come again and again; the store starts afresh
     // should many pile up.
-    using Key = std::tuple<QString, QString, int, int, int>;
-    static std::map<Key, FaceGlyphs> faces;
-    Key key(face.familyName(), face.styleName(), int(std::lround(face.pixelSize() * 64.0)), face.weight(),
-            int(face.style()));
+    static std::map<QString, FaceGlyphs> faces;
+    QString key = font.key();
     auto it = faces.find(key);
     if (it == faces.end()) {
         if (faces.size() >= 256)
             faces.clear();
-        it = faces.emplace(std::move(key), FaceGlyphs(face)).first;
+        it = faces.emplace(std::move(key), FaceGlyphs(font)).first;
     }
     return it->second;
 }
@@ -301,7 +334,8 @@ void DrawGlyphs(QPainter &p, const QFont &font, const QString &text, QPoint orig
     layout.endLayout();
     if (!line.isValid())
         return;
-    const QRawFont face = GlyphFace(font);
+    FaceGlyphs &faceGlyphs = FaceGlyphsOf(font);
+    const QRawFont &face = faceGlyphs.Face();
     for (QGlyphRun run : line.glyphRuns()) {
         QList<QPointF> places = run.positions();
         for (QPointF &q : places)
@@ -314,7 +348,6 @@ void DrawGlyphs(QPainter &p, const QFont &font, const QString &text, QPoint orig
             p.drawGlyphRun(QPointF(origin), run);
             continue;
         }
-        FaceGlyphs &faceGlyphs = FaceGlyphsOf(face);
         const QList<quint32> glyphs = run.glyphIndexes();
         QList<quint32> plain;
         QList<QPointF> plainPlaces;
