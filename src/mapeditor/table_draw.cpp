@@ -8,14 +8,10 @@
 #include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <tuple>
 
 namespace {
 
