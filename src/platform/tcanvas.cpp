@@ -69,17 +69,21 @@ QRawFont GlyphFace(const QFont &font)
     return QRawFont::fromFont(face);
 }
 
-// The letters with dots over a letter under them, with that letter: i and j
-// over their dotless forms, and each letter of the Latin ranges made of a
-// letter and a dot or a diaeresis above it.
-const std::vector<std::pair<QChar, QChar>> &DottedLetters()
+// The letters with a mark over a letter under them, with that letter: i and
+// j over their dotless forms, and each letter of the Latin ranges made of a
+// letter and one mark above it (a dot, a diaeresis, an accent, a ring, a
+// caron), but for the carons that stand beside a tall letter as an
+// apostrophe (ď, ť, ľ, Ľ).
+const std::vector<std::pair<QChar, QChar>> &MarkedLetters()
 {
     static const std::vector<std::pair<QChar, QChar>> letters = [] {
-        constexpr char16_t kDotlessI = 0x0131, kDotlessJ = 0x0237;
+        constexpr char16_t kDotlessI = 0x0131, kDotlessJ = 0x0237, kCaron = 0x030C;
         std::vector<std::pair<QChar, QChar>> out{{QChar(u'i'), QChar(kDotlessI)}, {QChar(u'j'), QChar(kDotlessJ)}};
         for (char16_t c = 0x00C0; c < 0x0250; ++c) {
             const QString parts = QString(QChar(c)).normalized(QString::NormalizationForm_D);
-            if (parts.size() != 2 || (parts[1] != QChar(0x0307) && parts[1] != QChar(0x0308)))
+            if (parts.size() != 2 || parts[1].combiningClass() != 230)
+                continue;
+            if (parts[1] == QChar(kCaron) && QStringLiteral("dtlL").contains(parts[0]))
                 continue;
             const QChar base = parts[0] == u'i' ? QChar(kDotlessI) : parts[0] == u'j' ? QChar(kDotlessJ) : parts[0];
             out.emplace_back(QChar(c), base);
@@ -89,7 +93,7 @@ const std::vector<std::pair<QChar, QChar>> &DottedLetters()
     return letters;
 }
 
-// A dotted letter drawn with its dots clear of the letter under them: the
+// A marked letter drawn with its mark clear of the letter under it: the
 // shares it covers (black in a premultiplied picture) and where that
 // picture's top left lies from the glyph's place on the baseline.
 struct ClearedGlyph {
@@ -151,7 +155,7 @@ public:
         fitted_ = face_.isValid() && em_ <= kFittedUpTo;
         if (!fitted_)
             return;
-        for (const auto &[letter, base] : DottedLetters()) {
+        for (const auto &[letter, base] : MarkedLetters()) {
             const QList<quint32> glyphs = face_.glyphIndexesForString(QString(letter) + base);
             if (glyphs.size() == 2 && glyphs[0] != 0 && glyphs[1] != 0 && glyphs[0] != glyphs[1])
                 bases_.emplace(glyphs[0], glyphs[1]);
@@ -200,7 +204,7 @@ public:
         return best;
     }
 
-    // The glyph drawn with its dots cleared (at its shift); null for one
+    // The glyph drawn with its mark cleared (at its shift); null for one
     // drawn as it is.
     const ClearedGlyph *Cleared(quint32 glyph)
     {
@@ -209,7 +213,7 @@ public:
             return nullptr;
         auto it = cleared_.find(glyph);
         if (it == cleared_.end())
-            it = cleared_.emplace(glyph, ClearDots(glyph, base->second)).first;
+            it = cleared_.emplace(glyph, ClearMarks(glyph, base->second)).first;
         return it->second ? &*it->second : nullptr;
     }
 
@@ -217,7 +221,7 @@ public:
 
 private:
     // The pixels round the origin that the glyphs take, with a margin for
-    // a shift and a dot moved up; four ems all round where the face's
+    // a shift and a mark moved up; four ems all round where the face's
     // measure of a glyph falls short of its ink.
     QRect RoomOf(std::initializer_list<quint32> glyphs, bool whole = false) const
     {
@@ -234,13 +238,14 @@ private:
         return room;
     }
 
-    // The letter glyph with the rows of its dots kept clear of the base
-    // glyph under them, none where a clear row already parts them. The dots
-    // are what the letter covers above the base's top row; where no row of
-    // the ground parts them from it, their lowest row goes, unless that row
-    // is their darkest (a dot one row high, or one that sits on the base):
-    // then they move one row up. The base's rows are the base glyph's own.
-    std::optional<ClearedGlyph> ClearDots(quint32 letter, quint32 base)
+    // The letter glyph with the rows of its mark kept clear of the base
+    // glyph under it, none where a clear row already parts them. The mark
+    // is what the letter covers above the base's top row; where no row of
+    // the ground parts it from the base, its lowest row goes, unless that
+    // row is its darkest (a dot one row high, or a mark that sits on the
+    // base): then it moves one row up. The base's rows are the base glyph's
+    // own.
+    std::optional<ClearedGlyph> ClearMarks(quint32 letter, quint32 base)
     {
         const double shift = Shift(letter);
         const QRect room = RoomOf({letter, base});
@@ -250,13 +255,13 @@ private:
         int top = 0; // the base's top row
         while (top < rows && RowInk(under, top) == 0)
             ++top;
-        int dotsTop = 0;
-        while (dotsTop < top && RowInk(whole, dotsTop) == 0)
-            ++dotsTop;
-        if (top == rows || dotsTop >= top)
+        int markTop = 0;
+        while (markTop < top && RowInk(whole, markTop) == 0)
+            ++markTop;
+        if (top == rows || markTop >= top)
             return std::nullopt;
-        int darkest = dotsTop;
-        for (int y = dotsTop; y < top; ++y) {
+        int darkest = markTop;
+        for (int y = markTop; y < top; ++y) {
             const int ink = RowInk(whole, y);
             if (ink == 0)
                 return std::nullopt; // a clear row parts them
@@ -267,7 +272,7 @@ private:
         QImage cleared(room.size(), QImage::Format_ARGB32_Premultiplied);
         cleared.fill(Qt::transparent);
         const size_t bytes = size_t(room.width()) * 4;
-        for (int y = dotsTop; y < top - (lift ? 0 : 1); ++y)
+        for (int y = markTop; y < top - (lift ? 0 : 1); ++y)
             std::memcpy(cleared.scanLine(lift ? y - 1 : y), whole.constScanLine(y), bytes);
         for (int y = top; y < rows; ++y)
             std::memcpy(cleared.scanLine(y), under.constScanLine(y), bytes);
@@ -318,9 +323,9 @@ QImage Coloured(const QImage &cover, QRgb colour)
 }
 
 // Draws a text in font with its baseline starting at origin, in the pen's
-// colour (colour, opaque, for the dotted letters drawn cleared): each glyph
-// where the font lays it out, its pixels from the glyph face, the dotted
-// letters with their dots cleared. Glyphs that another face stands in for
+// colour (colour, opaque, for the marked letters drawn cleared): each glyph
+// where the font lays it out, its pixels from the glyph face, the marked
+// letters with their marks cleared. Glyphs that another face stands in for
 // come from that face as it is.
 void DrawGlyphs(QPainter &p, const QFont &font, const QString &text, QPoint origin, QRgb colour)
 {

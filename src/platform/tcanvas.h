@@ -19,9 +19,9 @@
 // it (or up to half a pixel aside, where that puts a thin stem onto one
 // column of pixels), smoothed in grey, its outline fitted to the pixel rows:
 // a pixel a glyph covers in part takes the font's colour at that share over
-// what is under it. The dots of i and j, and a dot or diaeresis over a
-// letter, keep a row of the ground clear between them and the letter under
-// them at every size. CanvasTextInk names the pixels a text touches.
+// what is under it. The dots of i and j, and the marks over Latin letters
+// (dots, diaereses, accents, rings, carons), keep a row of the ground clear
+// between them and the letter under them at every size. CanvasTextInk names the pixels a text touches.
 // Font sizes are in points at 96 pixels per inch (pixel height = size * 96 / 72),
 // from 1 point to kMaxFontPoints (1000 pixels); a size outside is taken as the
 // nearest of these.

@@ -956,15 +956,19 @@ bool Untouched(const QImage &picture, int y)
     return std::all_of(line, line + picture.width(), [](QRgb p) { return p == 0xFFFFFFFFu; });
 }
 
-// The dot of an i or a j and the diaeresis of an ï, an ü or an Ö stand over
-// the letter under them with a row of the ground between, at every size in
-// use (the font's own fitting puts the dot of a bold i at 9 points onto its
-// stem, and it reads as an l): drawn alone, the letter leaves a whole row of
-// the picture untouched with its pixels above and below it.
-TEST(CanvasRules, DotsStandClearOfTheLetterUnderThemAtEverySize)
+// The dot of an i or a j, the diaeresis of an ï, an ü or an Ö and the
+// accents, carons and rings over letters stand over the letter under them
+// with a row of the ground between, at every size in use (the font's own
+// fitting puts the dot of a bold i at 9 points onto its stem, and it reads
+// as an l; smoothed, an acute touches its letter at 6 to 10 points and a
+// ring at up to 13): drawn alone, the letter leaves a whole row of the
+// picture untouched with its pixels above and below it.
+TEST(CanvasRules, MarksStandClearOfTheLetterUnderThemAtEverySize)
 {
     const QString letters[] = {QStringLiteral("i"), QStringLiteral("\u00ef"), QStringLiteral("j"),
-                               QStringLiteral("\u00fc"), QStringLiteral("\u00d6")};
+                               QStringLiteral("\u00fc"), QStringLiteral("\u00d6"), QStringLiteral("\u00e1"),
+                               QStringLiteral("\u00ed"), QStringLiteral("\u011b"), QStringLiteral("\u0159"),
+                               QStringLiteral("\u016f"), QStringLiteral("\u010c"), QStringLiteral("\u00c9")};
     for (const double ratio : kScreenRatios)
         for (const TextStyle &style : kTextStyles)
             for (int points = style.from; points <= style.to; ++points) {
