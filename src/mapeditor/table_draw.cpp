@@ -8,14 +8,10 @@
 #include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <tuple>
 
 namespace {
 
@@ -593,70 +589,18 @@ QRect TextNeighbourhood(const TabText &t, double ratio)
     return QRect(t.Box.Left - m, t.Box.Top - m, t.Box.Width() + 2 * m, t.Box.Height() + 2 * m);
 }
 
-// The canvas font's metrics by size, bold and italic, as a picture of the
-// ratio draws it.
-const QFontMetrics &FontMetricsOf(int size, bool bold, bool italic, double ratio = 1.0)
-{
-    static std::map<std::pair<int, int>, QFontMetrics> metrics;
-    const std::pair<int, int> key(size * 4 + (bold ? 2 : 0) + (italic ? 1 : 0), int(std::lround(ratio * 1000.0)));
-    auto it = metrics.find(key);
-    if (it == metrics.end())
-        it = metrics.emplace(key, QFontMetrics(CanvasFont(size, bold, italic, ratio))).first;
-    return it->second;
-}
-
 // The pixels a text may reach and those its colour is chosen from: its box
-// (its advance by the font's height) and the ink its glyphs put beyond it,
-// on a picture of the ratio.
+// (its advance by the font's height) and every pixel its glyphs touch, with
+// one more all round, on a picture of the ratio.
 QRect TextReach(const TabText &t, double ratio)
 {
     if (t.Orientation != 0)
         return TextNeighbourhood(t, ratio);
-    const int size = std::clamp(t.FontSize, 1, TCanvas::kMaxFontPoints);
-    const bool scaled = ratio > 1.0;
-    // The ink beyond the box depends only on the text and its font; a
-    // table's numbers come again and again, so each is measured once (the
-    // store starts afresh when it has grown large).
-    struct Ink {
-        int side, over, under;
-        int right; // on a scaled picture: the ink past the right end of the box
-    };
-    static std::map<std::tuple<int, int, QString>, Ink> measured;
-    const std::tuple<int, int, QString> key(size * 4 + (t.Bold ? 2 : 0) + (t.Italic ? 1 : 0),
-                                            scaled ? int(std::lround(ratio * 1000.0)) : 1000, t.Text);
-    auto it = measured.find(key);
-    if (it == measured.end()) {
-        const QFontMetrics &fm = FontMetricsOf(size, t.Bold, t.Italic, scaled ? ratio : 1.0);
-        Ink ink{0, 0, 0, 0};
-        for (const QChar c : t.Text) {
-            ink.side = std::max({ink.side, -fm.leftBearing(c), -fm.rightBearing(c)});
-            const QRect box = fm.boundingRect(c);
-            ink.over = std::max(ink.over, -(fm.ascent() + box.top()));
-            ink.under = std::max(ink.under, fm.ascent() + box.bottom() + 1 - fm.height());
-        }
-        if (scaled) {
-            // The font at the picture's size is measured in the picture's
-            // pixels, from the box's top-left pixel there; what it reaches
-            // past the box's scaled size goes over to the canvas's pixels.
-            const QFontMetrics &logical = FontMetricsOf(size, t.Bold, t.Italic);
-            const double wider = fm.horizontalAdvance(t.Text) + ink.side - ratio * logical.horizontalAdvance(t.Text);
-            const double lower = fm.height() + ink.under - ratio * logical.height();
-            ink.right = int(std::ceil(std::max(0.0, wider) / ratio));
-            ink.side = int(std::ceil(ink.side / ratio));
-            ink.over = int(std::ceil(ink.over / ratio));
-            ink.under = int(std::ceil(std::max(0.0, lower) / ratio));
-        } else {
-            ink.right = ink.side;
-        }
-        if (measured.size() >= 4096)
-            measured.clear();
-        it = measured.emplace(key, ink).first;
-    }
-    // A pixel more each way for the rounding of glyph positions.
-    const int side = it->second.side + 1, right = it->second.right + 1, over = it->second.over,
-              under = it->second.under;
-    return QRect(t.Box.Left - side, t.Box.Top - over - 1, t.Box.Width() + side + right,
-                 t.Box.Height() + over + under + 2);
+    QRect reach(t.Box.Left, t.Box.Top, t.Box.Width(), t.Box.Height());
+    const QRect ink = CanvasTextInk(t.Text, t.FontSize, t.Bold, t.Italic, ratio);
+    if (!ink.isEmpty())
+        reach |= ink.translated(t.X, t.Y);
+    return reach.adjusted(-1, -1, 1, 1);
 }
 
 // Values, heads and point counts; under the cell editor's text its selected

@@ -1,6 +1,9 @@
 #include "platform/tcanvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <climits>
 #include <cmath>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -32,6 +36,345 @@ QFont MakeFont(const QString &family, int points, bool bold, bool italic)
 QRgb StoredRgb(TColor colour)
 {
     return 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+}
+
+// An opaque colour at a share of a pixel (0 to 255) over a 32-bit pixel, as
+// the painter blends a glyph or a premultiplied picture: the colour times the
+// share, over the pixel times what is left.
+uint ByteMul(uint x, uint a)
+{
+    uint t = (x & 0xFF00FFu) * a;
+    t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+    x = ((x >> 8) & 0xFF00FFu) * a;
+    x = (x + ((x >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+    return x | t;
+}
+
+QRgb Over(QRgb pixel, QRgb colour, uint share)
+{
+    const uint s = ByteMul(colour, share);
+    return s + ByteMul(pixel, 255u - qAlpha(s));
+}
+
+// The face a text's glyphs take their pixels from: the font at its size,
+// smoothed in grey, each outline fitted to the pixel rows only. The font's
+// own fitting, which the layout keeps, puts some dots onto their stems (a
+// bold i at 12 pixels reads as an l); the places of the glyphs stay those of
+// the font as it is measured.
+QRawFont GlyphFace(const QFont &font)
+{
+    QFont face = font;
+    face.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    face.setHintingPreference(QFont::PreferVerticalHinting);
+    return QRawFont::fromFont(face);
+}
+
+// The letters with a mark over a letter under them, with that letter: i and
+// j over their dotless forms, and each letter of the Latin ranges made of a
+// letter and one mark above it (a dot, a diaeresis, an accent, a ring, a
+// caron), but for the carons that stand beside a tall letter as an
+// apostrophe (ď, ť, ľ, Ľ).
+const std::vector<std::pair<QChar, QChar>> &MarkedLetters()
+{
+    static const std::vector<std::pair<QChar, QChar>> letters = [] {
+        constexpr char16_t kDotlessI = 0x0131, kDotlessJ = 0x0237, kCaron = 0x030C;
+        std::vector<std::pair<QChar, QChar>> out{{QChar(u'i'), QChar(kDotlessI)}, {QChar(u'j'), QChar(kDotlessJ)}};
+        for (char16_t c = 0x00C0; c < 0x0250; ++c) {
+            const QString parts = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+            if (parts.size() != 2 || parts[1].combiningClass() != 230)
+                continue;
+            if (parts[1] == QChar(kCaron) && QStringLiteral("dtlL").contains(parts[0]))
+                continue;
+            const QChar base = parts[0] == u'i' ? QChar(kDotlessI) : parts[0] == u'j' ? QChar(kDotlessJ) : parts[0];
+            out.emplace_back(QChar(c), base);
+        }
+        return out;
+    }();
+    return letters;
+}
+
+// A marked letter drawn with its mark clear of the letter under it: the
+// shares it covers (black in a premultiplied picture) and where that
+// picture's top left lies from the glyph's place on the baseline.
+struct ClearedGlyph {
+    QImage Cover;
+    QPoint Offset;
+};
+
+// One glyph of a face in black on a clear picture of the pixels room round
+// its origin, the glyph moved right by shift (a fraction of a pixel).
+QImage GlyphCover(const QRawFont &face, quint32 glyph, const QRect &room, double shift)
+{
+    QImage cover(room.size(), QImage::Format_ARGB32_Premultiplied);
+    cover.fill(Qt::transparent);
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(shift, 0)});
+    QPainter p(&cover);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(Qt::black);
+    p.drawGlyphRun(QPointF(-room.topLeft()), run);
+    return cover;
+}
+
+// Whether a glyph's picture has ink on its edge (its room was too small).
+bool InkOnEdge(const QImage &cover)
+{
+    const int w = cover.width(), h = cover.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(cover.constScanLine(y));
+        if (y == 0 || y == h - 1) {
+            if (std::any_of(line, line + w, [](QRgb p) { return qAlpha(p) != 0; }))
+                return true;
+        } else if (qAlpha(line[0]) != 0 || qAlpha(line[w - 1]) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The most a glyph covers of a pixel in row y of its picture.
+int RowInk(const QImage &cover, int y)
+{
+    const auto *line = reinterpret_cast<const QRgb *>(cover.constScanLine(y));
+    int most = 0;
+    for (int x = 0; x < cover.width(); ++x)
+        most = std::max(most, qAlpha(line[x]));
+    return most;
+}
+
+// The glyphs of one face at one size as the canvas draws them.
+class FaceGlyphs {
+public:
+    explicit FaceGlyphs(const QFont &font) : face_(GlyphFace(font))
+    {
+        em_ = std::max(1, int(std::ceil(face_.pixelSize())));
+        // Larger, a stem is several pixels wide and a dot rows away from
+        // its letter: the glyphs are drawn as the face gives them.
+        fitted_ = face_.isValid() && em_ <= kFittedUpTo;
+        if (!fitted_)
+            return;
+        for (const auto &[letter, base] : MarkedLetters()) {
+            const QList<quint32> glyphs = face_.glyphIndexesForString(QString(letter) + base);
+            if (glyphs.size() == 2 && glyphs[0] != 0 && glyphs[1] != 0 && glyphs[0] != glyphs[1])
+                bases_.emplace(glyphs[0], glyphs[1]);
+        }
+    }
+
+    const QRawFont &Face() const { return face_; }
+
+    // How far right of its place a glyph is drawn: of the quarter pixels
+    // from half a pixel left up to a quarter right, the one at which its
+    // pixels are the sharpest (its ink in the fewest pixels), where that
+    // sharpens it by a fifth or more, else its place. A thin stem so falls
+    // on one column of pixels rather than on two half-covered ones; a round
+    // letter, which no shift sharpens much, stays where the layout puts it.
+    double Shift(quint32 glyph)
+    {
+        if (!fitted_)
+            return 0.0;
+        auto it = shifts_.find(glyph);
+        if (it != shifts_.end())
+            return it->second;
+        const QRect room = RoomOf({glyph});
+        const auto sharpness = [&](double shift) {
+            const QImage cover = GlyphCover(face_, glyph, room, shift);
+            long long sum = 0;
+            for (int y = 0; y < cover.height(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(cover.constScanLine(y));
+                for (int x = 0; x < cover.width(); ++x)
+                    sum += (long long)qAlpha(line[x]) * qAlpha(line[x]);
+            }
+            return sum;
+        };
+        const long long atPlace = sharpness(0.0);
+        double best = 0.0;
+        long long sharpest = atPlace;
+        for (const double shift : {0.25, -0.25, -0.5}) {
+            const long long s = sharpness(shift);
+            if (s > sharpest) {
+                sharpest = s;
+                best = shift;
+            }
+        }
+        if (sharpest * 5 < atPlace * 6)
+            best = 0.0;
+        shifts_.emplace(glyph, best);
+        return best;
+    }
+
+    // The glyph drawn with its mark cleared (at its shift); null for one
+    // drawn as it is.
+    const ClearedGlyph *Cleared(quint32 glyph)
+    {
+        const auto base = bases_.find(glyph);
+        if (base == bases_.end())
+            return nullptr;
+        auto it = cleared_.find(glyph);
+        if (it == cleared_.end())
+            it = cleared_.emplace(glyph, ClearMarks(glyph, base->second)).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+    static constexpr int kFittedUpTo = 200; // pixels to the em
+
+private:
+    // The pixels round the origin that the glyphs take, with a margin for
+    // a shift and a mark moved up; four ems all round where the face's
+    // measure of a glyph falls short of its ink.
+    QRect RoomOf(std::initializer_list<quint32> glyphs, bool whole = false) const
+    {
+        if (whole)
+            return QRect(-em_ - 4, -2 * em_ - 4, 4 * em_ + 8, 4 * em_ + 8);
+        QRect room;
+        for (const quint32 glyph : glyphs)
+            room |= face_.boundingRect(glyph).toAlignedRect();
+        const int margin = 3 + em_ / 8;
+        room.adjust(-margin, -margin, margin, margin);
+        for (const quint32 glyph : glyphs)
+            if (InkOnEdge(GlyphCover(face_, glyph, room, 0.0)))
+                return RoomOf(glyphs, true);
+        return room;
+    }
+
+    // The letter glyph with the rows of its mark kept clear of the base
+    // glyph under it, none where a clear row already parts them. The mark
+    // is what the letter covers above the base's top row; where no row of
+    // the ground parts it from the base, its lowest row goes, unless that
+    // row is its darkest (a dot one row high, or a mark that sits on the
+    // base): then it moves one row up. The base's rows are the base glyph's
+    // own.
+    std::optional<ClearedGlyph> ClearMarks(quint32 letter, quint32 base)
+    {
+        const double shift = Shift(letter);
+        const QRect room = RoomOf({letter, base});
+        const QImage whole = GlyphCover(face_, letter, room, shift);
+        const QImage under = GlyphCover(face_, base, room, shift);
+        const int rows = room.height();
+        int top = 0; // the base's top row
+        while (top < rows && RowInk(under, top) == 0)
+            ++top;
+        int markTop = 0;
+        while (markTop < top && RowInk(whole, markTop) == 0)
+            ++markTop;
+        if (top == rows || markTop >= top)
+            return std::nullopt;
+        int darkest = markTop;
+        for (int y = markTop; y < top; ++y) {
+            const int ink = RowInk(whole, y);
+            if (ink == 0)
+                return std::nullopt; // a clear row parts them
+            if (ink > RowInk(whole, darkest))
+                darkest = y;
+        }
+        const bool lift = darkest == top - 1;
+        QImage cleared(room.size(), QImage::Format_ARGB32_Premultiplied);
+        cleared.fill(Qt::transparent);
+        const size_t bytes = size_t(room.width()) * 4;
+        for (int y = markTop; y < top - (lift ? 0 : 1); ++y)
+            std::memcpy(cleared.scanLine(lift ? y - 1 : y), whole.constScanLine(y), bytes);
+        for (int y = top; y < rows; ++y)
+            std::memcpy(cleared.scanLine(y), under.constScanLine(y), bytes);
+        QRect box;
+        for (int y = 0; y < rows; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(cleared.constScanLine(y));
+            for (int x = 0; x < room.width(); ++x)
+                if (qAlpha(line[x]) != 0)
+                    box |= QRect(x, y, 1, 1);
+        }
+        return ClearedGlyph{cleared.copy(box), box.topLeft() + room.topLeft()};
+    }
+
+    QRawFont face_;
+    int em_ = 1;
+    bool fitted_ = false;
+    std::map<quint32, quint32> bases_;
+    std::map<quint32, double> shifts_;
+    std::map<quint32, std::optional<ClearedGlyph>> cleared_;
+};
+
+FaceGlyphs &FaceGlyphsOf(const QFont &font)
+{
+    // A few fonts and sizes come again and again; the store starts afresh
+    // should many pile up.
+    static std::map<QString, FaceGlyphs> faces;
+    QString key = font.key();
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        if (faces.size() >= 256)
+            faces.clear();
+        it = faces.emplace(std::move(key), FaceGlyphs(font)).first;
+    }
+    return it->second;
+}
+
+// A premultiplied picture of a glyph's shares in an opaque colour.
+QImage Coloured(const QImage &cover, QRgb colour)
+{
+    QImage out(cover.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < cover.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(cover.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < cover.width(); ++x)
+            to[x] = ByteMul(colour, uint(qAlpha(from[x])));
+    }
+    return out;
+}
+
+// Draws a text in font with its baseline starting at origin, in the pen's
+// colour (colour, opaque, for the marked letters drawn cleared): each glyph
+// where the font lays it out, its pixels from the glyph face, the marked
+// letters with their marks cleared. Glyphs that another face stands in for
+// come from that face as it is.
+void DrawGlyphs(QPainter &p, const QFont &font, const QString &text, QPoint origin, QRgb colour)
+{
+    // One line, as the font measures it: a line or paragraph separator
+    // breaks none.
+    QString oneLine = text;
+    oneLine.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    QTextLayout layout(oneLine, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    FaceGlyphs &faceGlyphs = FaceGlyphsOf(font);
+    const QRawFont &face = faceGlyphs.Face();
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> places = run.positions();
+        for (QPointF &q : places)
+            q.ry() -= line.ascent();
+        const QRawFont own = run.rawFont();
+        const bool ours = face.isValid() && own.familyName() == face.familyName() &&
+                          own.styleName() == face.styleName() && own.pixelSize() == face.pixelSize();
+        if (!ours) {
+            run.setPositions(places);
+            p.drawGlyphRun(QPointF(origin), run);
+            continue;
+        }
+        const QList<quint32> glyphs = run.glyphIndexes();
+        QList<quint32> plain;
+        QList<QPointF> plainPlaces;
+        std::vector<std::pair<const ClearedGlyph *, QPointF>> cleared;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (const ClearedGlyph *c = faceGlyphs.Cleared(glyphs[i])) {
+                cleared.emplace_back(c, places[i]);
+            } else {
+                plain.append(glyphs[i]);
+                plainPlaces.append(places[i] + QPointF(faceGlyphs.Shift(glyphs[i]), 0));
+            }
+        }
+        run.setRawFont(face);
+        run.setGlyphIndexes(plain);
+        run.setPositions(plainPlaces);
+        if (!plain.isEmpty())
+            p.drawGlyphRun(QPointF(origin), run);
+        for (const auto &[c, at] : cleared) {
+            const QPoint place(origin.x() + int(std::floor(at.x() + 0.5)), origin.y() + int(std::floor(at.y() + 0.5)));
+            p.drawImage(place + c->Offset, colour == 0xFF000000u ? c->Cover : Coloured(c->Cover, colour));
+        }
+    }
 }
 
 // On and off runs of the two broken pen styles, in pixels.
@@ -1039,42 +1382,48 @@ void TCanvas::TextOut(int x, int y, const QString &text)
         if (!clip_.intersects(bound))
             return;
     }
-    // Upright text on a picture only the canvas has set up is drawn from the
-    // pixels its glyphs set, kept for each font and text: drawn without
-    // smoothing, a glyph's pixel takes the font's colour whatever is under it.
-    // At a ratio above 1 the text is laid out as at ratio 1 (its box is
-    // the canvas's advance and height) and drawn from its box's top-left
-    // pixel on the picture in the font at the picture's size.
-    if (orientation_ == 0 && bits_ && (fontColour_ & 0xFF000000u) == 0) {
-        if (const Ink *ink = InkOf(text)) {
-            if (brushStyle_ == BrushStyle::Solid)
-                Fill(x, y, Advance(text), h, brushColour_);
-            PaintInk(*ink, Device(x), Device(y), fontColour_);
-            return;
-        }
-    }
-    TakeFont();
-    if (orientation_ == 0 && brushStyle_ == BrushStyle::Solid && scaled_)
+    // A text is drawn from the pixels its glyphs touch, kept for each font
+    // and text with the share of each they cover, and blended into the
+    // picture as the painter blends glyphs: straight into the rows while
+    // only the canvas has set up the painter and the text stands upright,
+    // else through the painter. At a ratio above 1 the text is laid out as
+    // at ratio 1 (its box is the canvas's advance and height) and drawn
+    // from its box's top-left pixel on the picture in the font at the
+    // picture's size.
+    const QRgb colour = platform::ToQColor(fontColour_).rgb() | 0xFF000000u;
+    const bool upright = orientation_ == 0;
+    if (upright && brushStyle_ == BrushStyle::Solid)
         Fill(x, y, Advance(text), h, brushColour_);
+    const Ink *ink = InkOf(text);
+    if (ink && upright && bits_) {
+        PaintInk(*ink, Device(x), Device(y), colour);
+        return;
+    }
     painter_.save();
     painter_.translate(Device(x), Device(y));
-    if (orientation_ != 0)
+    if (!upright) {
         painter_.rotate(-orientation_ / 10.0);
-    if (brushStyle_ == BrushStyle::Solid && (!scaled_ || orientation_ != 0))
-        painter_.fillRect(0, 0, Device(x + Advance(text)) - Device(x), Device(y + h) - Device(y),
-                          platform::ToQColor(brushColour_));
-    painter_.setPen(platform::ToQColor(fontColour_));
-    painter_.drawText(0, DrawMetrics().ascent(), text);
+        if (brushStyle_ == BrushStyle::Solid)
+            painter_.fillRect(0, 0, Device(x + Advance(text)) - Device(x), Device(y + h) - Device(y),
+                              platform::ToQColor(brushColour_));
+    }
+    if (ink) {
+        PaintInkByPainter(*ink, colour);
+    } else {
+        // A text too large to keep: its glyphs straight from the painter.
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        painter_.setPen(QColor::fromRgb(colour));
+        DrawGlyphs(painter_, DrawFont(), text, QPoint(0, DrawMetrics().ascent()), colour);
+    }
     painter_.restore();
 }
 
-void TCanvas::PaintInk(const Ink &ink, int x, int y, TColor colour)
+void TCanvas::PaintInk(const Ink &ink, int x, int y, QRgb colour)
 {
     const QRect box = ink.Box.translated(x, y) & QRect(0, 0, image_->width(), image_->height());
     if (box.isEmpty())
         return;
     const QVarLengthArray<QRect, 4> parts = ClipParts(box);
-    const QRgb value = StoredRgb(colour);
     for (const InkRun &run : ink.Runs) {
         const int row = y + run.Y;
         const int left = x + run.X;
@@ -1087,70 +1436,89 @@ void TCanvas::PaintInk(const Ink &ink, int x, int y, TColor colour)
             if (from > to)
                 continue;
             QRgb *line = reinterpret_cast<QRgb *>(bits_ + row * bytesPerLine_);
-            std::fill(line + from, line + to + 1, value);
+            const uint8_t *share = ink.Covers.data() + run.Cover + (from - left);
+            for (int i = from; i <= to; ++i, ++share)
+                line[i] = *share == 255 ? colour : Over(line[i], colour, *share);
         }
     }
 }
 
+void TCanvas::PaintInkByPainter(const Ink &ink, QRgb colour)
+{
+    if (ink.Box.isEmpty())
+        return;
+    QImage picture(ink.Box.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    for (const InkRun &run : ink.Runs) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(run.Y - ink.Box.y()));
+        const uint8_t *share = ink.Covers.data() + run.Cover;
+        for (int i = 0; i < run.Width; ++i)
+            line[run.X - ink.Box.x() + i] = ByteMul(colour, share[i]);
+    }
+    painter_.drawImage(ink.Box.topLeft(), picture);
+}
+
 const TCanvas::Ink *TCanvas::InkOf(const QString &text) const
+{
+    return KeptInk(KeyOf(text, true), DrawFont(), text);
+}
+
+const TCanvas::Ink *TCanvas::KeptInk(const TextKey &key, const QFont &font, const QString &text)
 {
     // A picture's texts are few and come again on every redraw (a table's
     // values and heads); the store starts afresh should many pile up. No
-    // runs are kept for a text whose glyphs the painter smooths or that
-    // reaches the edge of the room it is drawn in: the painter draws it.
+    // pixels are kept for a text too large for the room it is measured in:
+    // the painter draws it.
     static std::map<TextKey, std::optional<Ink>> kept;
-    TextKey key = KeyOf(text, true);
     auto it = kept.find(key);
     if (it == kept.end()) {
         if (kept.size() >= 2048)
             kept.clear();
-        it = kept.emplace(std::move(key), MeasureInk(text)).first;
+        it = kept.emplace(key, MeasureInk(font, text)).first;
     }
     return it->second ? &*it->second : nullptr;
 }
 
-std::optional<TCanvas::Ink> TCanvas::MeasureInk(const QString &text) const
+std::optional<TCanvas::Ink> TCanvas::MeasureInk(const QFont &font, const QString &text)
 {
-    const QFontMetrics &fm = DrawMetrics();
+    const QFontMetrics fm(font);
     const int h = fm.height();
     // Room on every side: a glyph leaning or hanging out of the text's box
     // still falls inside.
     const int margin = 2 * h + fm.maxWidth();
-    const long long width = (scaled_ ? fm.horizontalAdvance(text) : Advance(text)) + 2LL * margin;
+    const long long width = fm.horizontalAdvance(text) + 2LL * margin;
     const long long height = 5LL * h;
     if (width > 4096 || height > 4096)
         return std::nullopt;
     QImage room(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (room.isNull())
         return std::nullopt;
-    room.setDotsPerMeterX(image_->dotsPerMeterX());
-    room.setDotsPerMeterY(image_->dotsPerMeterY());
     room.fill(Qt::transparent);
     {
         QPainter p(&room);
-        p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
-        p.setRenderHints(painter_.renderHints());
-        p.setFont(DrawFont());
+        p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setPen(Qt::black);
-        p.drawText(margin, 2 * h + fm.ascent(), text);
+        DrawGlyphs(p, font, text, QPoint(margin, 2 * h + fm.ascent()), 0xFF000000u);
     }
     Ink ink;
     for (int row = 0; row < room.height(); ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(room.constScanLine(row));
         for (int col = 0; col < room.width();) {
-            const int alpha = qAlpha(line[col]);
-            if (alpha == 0) {
+            if (qAlpha(line[col]) == 0) {
                 ++col;
                 continue;
             }
-            if (alpha != 255 || row == 0 || row == room.height() - 1 || col == 0)
+            if (row == 0 || row == room.height() - 1 || col == 0)
                 return std::nullopt;
             int end = col;
-            while (end < room.width() && qAlpha(line[end]) == 255)
+            while (end < room.width() && qAlpha(line[end]) != 0)
                 ++end;
-            if (end == room.width() || (end < room.width() && qAlpha(line[end]) != 0))
+            if (end == room.width())
                 return std::nullopt;
-            const InkRun run{int16_t(col - margin), int16_t(row - 2 * h), int16_t(end - col)};
+            const InkRun run{int16_t(col - margin), int16_t(row - 2 * h), int16_t(end - col),
+                             int32_t(ink.Covers.size())};
+            for (int i = col; i < end; ++i)
+                ink.Covers.push_back(uint8_t(qAlpha(line[i])));
             ink.Runs.push_back(run);
             ink.Box |= QRect(run.X, run.Y, run.Width, 1);
             col = end;
@@ -1257,6 +1625,29 @@ int MeasureTextHeight(const QString &text, int points, bool bold, bool italic)
     if (it == measured.end())
         it = measured.emplace(key, QFontMetrics(MakeFont(QString(), points, bold, italic)).height()).first;
     return it->second;
+}
+
+QRect CanvasTextInk(const QString &text, int points, bool bold, bool italic, double ratio)
+{
+    points = std::clamp(points, 1, TCanvas::kMaxFontPoints);
+    ratio = ratio > 1.0 ? ratio : 1.0;
+    // The key a canvas on a picture made for it keeps the text's pixels by.
+    static const QImage plain(1, 1, QImage::Format_RGB32);
+    const int scale = int(std::lround(ratio * 1000.0));
+    const TCanvas::TextKey key{QString(), points, plain.dotsPerMeterX(), plain.dotsPerMeterY(), scale, bold, italic, text};
+    const TCanvas::Ink *ink = TCanvas::KeptInk(key, CanvasFont(points, bold, italic, ratio), text);
+    if (!ink) {
+        const int em = TCanvas::PointsToPixels(points);
+        return QRect(-2 * em, -2 * em, MeasureTextWidth(text, points, bold, italic) + 4 * em,
+                     MeasureTextHeight(text, points, bold, italic) + 4 * em);
+    }
+    if (ink->Box.isEmpty() || ratio == 1.0)
+        return ink->Box;
+    // The picture's pixel d from the text's first lies in the canvas's pixel
+    // of floor(d / ratio) from the text's, or in one beside it.
+    const QRect &b = ink->Box;
+    const auto logical = [ratio](int d) { return int(std::floor(d / ratio)); };
+    return QRect(QPoint(logical(b.left()) - 1, logical(b.top()) - 1), QPoint(logical(b.right()) + 1, logical(b.bottom()) + 1));
 }
 
 int LargestFittingFontSize(int size, int width, int height, const std::function<int(int)> &widthAt,

@@ -12,7 +12,16 @@
 //    solid);
 //  - TextOut places the text by its top-left corner and, with a solid brush,
 //    fills the text's box with the brush colour first (opaque background);
-//  - colours are TColor values 0x00BBGGRR; no antialiasing anywhere.
+//  - colours are TColor values 0x00BBGGRR; no antialiasing anywhere but in
+//    the glyphs of texts (below).
+// Texts are laid out by the font's own measures (TextWidth, MeasureTextWidth,
+// the advances of its glyphs), and each glyph is drawn where that layout puts
+// it (or up to half a pixel aside, where that puts a thin stem onto one
+// column of pixels), smoothed in grey, its outline fitted to the pixel rows:
+// a pixel a glyph covers in part takes the font's colour at that share over
+// what is under it. The dots of i and j, and the marks over Latin letters
+// (dots, diaereses, accents, rings, carons), keep a row of the ground clear
+// between them and the letter under them at every size. CanvasTextInk names the pixels a text touches.
 // Font sizes are in points at 96 pixels per inch (pixel height = size * 96 / 72),
 // from 1 point to kMaxFontPoints (1000 pixels); a size outside is taken as the
 // nearest of these.
@@ -221,21 +230,30 @@ private:
     // The text's advance in the current font, measured once for each font,
     // picture resolution and text.
     int Advance(const QString &text) const;
-    // A row of pixels a text's glyphs set, from the text's top left.
+    // A row of pixels a text's glyphs touch, from the text's top left, with
+    // the share of each that they cover (255: all of it).
     struct InkRun {
         int16_t X, Y, Width;
+        int32_t Cover; // where the run's shares begin in Covers
     };
     struct Ink {
         QRect Box; // round all the runs
         std::vector<InkRun> Runs;
+        std::vector<uint8_t> Covers;
     };
     // The pixels of the text in the current font, kept; null where the
     // painter must draw it.
     const Ink *InkOf(const QString &text) const;
-    std::optional<Ink> MeasureInk(const QString &text) const;
-    // Sets the pixels of ink at the picture's pixel (x, y) to an opaque
-    // colour, inside the clip.
-    void PaintInk(const Ink &ink, int x, int y, TColor colour);
+    // The same for a text in a font at the picture's size, kept by key.
+    static const Ink *KeptInk(const TextKey &key, const QFont &font, const QString &text);
+    static std::optional<Ink> MeasureInk(const QFont &font, const QString &text);
+    // Blends the opaque colour (a QRgb) into the picture's pixels of ink
+    // from the picture's pixel (x, y), each by its share, inside the clip,
+    // as the painter blends a glyph.
+    void PaintInk(const Ink &ink, int x, int y, QRgb colour);
+    // The same through the painter, with what is set on it, from its origin.
+    void PaintInkByPainter(const Ink &ink, QRgb colour);
+    friend QRect CanvasTextInk(const QString &text, int points, bool bold, bool italic, double ratio);
     // The current font's height and widest character on the image.
     int FontHeight() const;
     int FontMaxWidth() const;
@@ -327,6 +345,12 @@ void DrawPicturePart(QPainter &painter, QPoint at, const QImage &picture, const 
 // Text measuring with a canvas's font rules but without an image, for layout.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);
+// The pixels round a text's top-left corner that a canvas's glyphs of it
+// touch, drawn upright in the default face: every pixel of the canvas that
+// the text changes lies inside (at a ratio above 1 wherever the text
+// stands); empty for a text that sets no pixel. Where the canvas leaves a
+// text to the painter (one too large to keep), two ems round its box.
+QRect CanvasTextInk(const QString &text, int points, bool bold, bool italic = false, double ratio = 1.0);
 
 // The largest font size from size down to 1 at which a text fits into
 // width x height pixels, with widthAt and heightAt its width and height at a

@@ -5,9 +5,12 @@
 #include "link/live_values.h"
 #include "platform/tcanvas.h"
 #include "support/desktop_look.h"
+#include "support/text_shades.h"
 #include "texts/image_cache.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +57,27 @@ struct DrawFixture : ::testing::Test {
                 n += Px(Img(), x, y) == c;
         return n;
     }
+    // Pixels of the strokes of a text in colour c on ground in a rectangle
+    // (its glyphs' edges are shades of c over the ground).
+    int Strokes(int x1, int y1, int x2, int y2, TColor c, TColor ground) const
+    {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += testsupport::StrokeOf(Px(Img(), x, y), c, ground);
+        return n;
+    }
+    // Pixels darker than a grey in a rectangle.
+    int DarkerThan(int x1, int y1, int x2, int y2, TColor grey) const
+    {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) {
+                const QColor p = platform::ToQColor(Px(Img(), x, y));
+                n += std::min({p.red(), p.green(), p.blue()}) < int(grey & 0xFFu);
+            }
+        return n;
+    }
 };
 
 TEST_F(DrawFixture, FrameHeaderAndColumnSeparators)
@@ -87,9 +111,9 @@ TEST_F(DrawFixture, FrameHeaderAndColumnSeparators)
     for (const Case &c : cases)
         EXPECT_EQ(Px(Img(), c.x, c.y), c.colour) << c.what << " at " << c.x << "," << c.y;
     // The titles are written in black inside the header.
-    EXPECT_GT(Count(60, 3, 140, 19, tc::clBlack), 0);
-    EXPECT_GT(Count(300, 3, 350, 19, tc::clBlack), 0);
-    EXPECT_EQ(Count(360, 3, 550, 19, tc::clBlack), 0);
+    EXPECT_GT(Strokes(60, 3, 140, 19, tc::clBlack, Face()), 0);
+    EXPECT_GT(Strokes(300, 3, 350, 19, tc::clBlack, Face()), 0);
+    EXPECT_EQ(Strokes(360, 3, 550, 19, tc::clBlack, Face()), 0);
 }
 
 TEST_F(DrawFixture, TheFocusedRowsBarShowsWhetherTheListHasTheFocus)
@@ -195,10 +219,12 @@ TEST_F(DrawFixture, ASwitchedOffValueIsNamedInSilver)
     GetDef(1010)->Flags = 0;
     list.Redraw();
     // RPM's name starts at x 35 on row 1 (y 41..58); TPS's on row 2 is black.
-    EXPECT_GT(Count(35, 41, 150, 59, tc::clSilver), 0);
-    EXPECT_EQ(Count(35, 41, 150, 59, tc::clBlack), 0);
-    EXPECT_GT(Count(35, 59, 150, 77, tc::clBlack), 0);
-    EXPECT_EQ(Count(35, 59, 150, 77, tc::clSilver), 0);
+    // (A glyph's edges are shades of its colour over the white rows: a
+    // silver name has nothing darker than silver.)
+    EXPECT_GT(Strokes(35, 41, 150, 59, tc::clSilver, tc::clWhite), 0);
+    EXPECT_EQ(DarkerThan(35, 41, 150, 59, tc::clSilver), 0);
+    EXPECT_GT(Strokes(35, 59, 150, 77, tc::clBlack, tc::clWhite), 0);
+    EXPECT_GT(DarkerThan(35, 59, 150, 77, tc::clSilver), 0);
     // It can be ticked like any other.
     list.HandleMouse(CIDMouseMessage::LeftDown, 270, 50);
     EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);

@@ -4,6 +4,7 @@
 #include "mon_test_support.h"
 
 #include "extmonitor/core/mon_items.h"
+#include "support/text_shades.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,8 @@ TEST(WidthFitting, LabelsAndStatesFitTheirWidestLanguage)
     EXPECT_EQ(sf.canvas.FontSize(), 8);
 }
 
-// The colours present in the item's rectangle after drawing on white.
+// The pixels of the text's colour (its strokes) and of no shade of it over
+// the white ground in the item's rectangle after drawing on white.
 struct Drawn {
     int textColour = 0, other = 0;
 };
@@ -299,9 +301,10 @@ Drawn DrawAndCount(CMyComponent &item, TColor colour)
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x) {
             const TColor c = sf.At(x, y);
-            if (c == colour)
-                ++d.textColour;
-            else if (c != kWhite)
+            const int share = testsupport::ShareOf(c, colour, kWhite);
+            if (share >= 128)
+                ++d.textColour; // the strokes, the glyphs' edges being shades of them
+            else if (share < 0)
                 ++d.other;
         }
     item.SetCanvas(nullptr);
@@ -371,8 +374,13 @@ TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
     EXPECT_LE(ink.left(), 25);
     EXPECT_GE(ink.top(), 20);
     EXPECT_LE(ink.bottom(), 50);
-    // Only black text on the green ground: the brush was clear.
-    EXPECT_EQ(sf.Count(0x00FF00, 0, 0, 200, 100) + sf.Count(0, 0, 0, 200, 100), 200 * 100);
+    // Only black text on the green ground (its glyphs' edges shades of black
+    // over green): the brush was clear.
+    int foreign = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            foreign += testsupport::ShareOf(sf.At(x, y), 0x000000, 0x00FF00) < 0;
+    EXPECT_EQ(foreign, 0);
 }
 
 TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)

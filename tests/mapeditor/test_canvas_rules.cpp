@@ -2,6 +2,7 @@
 // bottom edges, lines without their end point, broken pens, opaque text and
 // scaled pictures.
 #include "platform/tcanvas.h"
+#include "platform/tcolor.h"
 
 #include <QImage>
 #include <QRegion>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -184,20 +186,29 @@ TEST(CanvasRules, TextIsPlacedByItsTopLeftAndIsOpaqueOnlyWithASolidBrush)
     EXPECT_EQ(c.Pixel(5 + w, 4), kWhite);
     EXPECT_EQ(c.Pixel(5, 4 + h), kWhite);
 
+    // With a clear brush only the glyphs' pixels change, each to a shade of
+    // the ink over the ground (its share of the pixel), the darkest near
+    // the ink itself.
     Surface t(80, 30);
     TCanvas d(t.image);
     d.SetFontColour(kInk);
     d.SetBrushStyle(TCanvas::BrushStyle::Clear);
     d.TextOut(5, 4, QStringLiteral("Hi"));
-    int inked = 0, other = 0;
+    int touched = 0, foreign = 0, darkest = 255;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 80; ++x) {
-            const TColor p = d.Pixel(x, y);
-            inked += p == kInk;
-            other += p != kInk && p != kWhite; // no antialiased shades
+            const QColor p = platform::ToQColor(d.Pixel(x, y));
+            if (p == Qt::white)
+                continue;
+            ++touched;
+            // The ink is red: red stays whole, green and blue fall together.
+            foreign += p.red() != 255 || p.green() != p.blue();
+            darkest = std::min(darkest, p.green());
+            foreign += x < 5 || y < 4 || x >= 5 + w || y >= 4 + h;
         }
-    EXPECT_GT(inked, 0);
-    EXPECT_EQ(other, 0);
+    EXPECT_GT(touched, 10);
+    EXPECT_EQ(foreign, 0);
+    EXPECT_LT(darkest, 64);
 }
 
 TEST(CanvasRules, StretchDrawFillsExactlyTheTarget)
@@ -872,10 +883,13 @@ TEST(CanvasRules, ScaledSlantedLinesAndTextsUseThePicturesPixels)
             TCanvas c(one);
             k.draw(c);
         }
+        // What a line or a glyph touches (a glyph's edges take shades of its
+        // colour).
+        const auto touched = [](const QImage &image, int x, int y) { return image.pixel(x, y) != 0xFFFFFFFFu; };
         int rowsOne = 0;
         for (int y = 0; y < one.height(); ++y)
             for (int x = 0; x < one.width(); ++x)
-                if (one.pixel(x, y) == platform::ToQColor(kInk).rgb()) {
+                if (touched(one, x, y)) {
                     ++rowsOne;
                     break;
                 }
@@ -889,15 +903,14 @@ TEST(CanvasRules, ScaledSlantedLinesAndTextsUseThePicturesPixels)
         for (int y = 0; y < two.height(); ++y) {
             bool inked = false;
             for (int x = 0; x < two.width(); ++x) {
-                if (two.pixel(x, y) != platform::ToQColor(kInk).rgb())
+                if (!touched(two, x, y))
                     continue;
                 inked = true;
                 // Within a pixel of the canvas of what ratio 1 paints.
                 bool near = false;
                 for (int j = -1; j <= 1 && !near; ++j)
                     for (int i = -k.along; i <= k.along && !near; ++i)
-                        near = one.valid(x / 2 + i, y / 2 + j) &&
-                               one.pixel(x / 2 + i, y / 2 + j) == platform::ToQColor(kInk).rgb();
+                        near = one.valid(x / 2 + i, y / 2 + j) && touched(one, x / 2 + i, y / 2 + j);
                 ASSERT_TRUE(near) << x << ',' << y;
             }
             rowsTwo += inked;
@@ -919,6 +932,117 @@ TEST(CanvasRules, ScaledSlantedLinesAndTextsUseThePicturesPixels)
             inked += two.pixel(x, y) == platform::ToQColor(kInk).rgb();
         EXPECT_EQ(inked, x >= 4 && x < 74 ? 2 : 0) << "column " << x;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sizes and styles texts are drawn in: the maps' from 6 to 13 points,
+// bold or not, upright or leaning, the monitor's from 5 points up to the
+// largest of its layouts (52), all on screens of each scale.
+struct TextStyle {
+    bool bold, italic;
+    int from, to; // points
+};
+constexpr TextStyle kTextStyles[] = {
+    {false, false, 5, 52}, {true, false, 5, 20}, {false, true, 5, 20}, {true, true, 5, 20}};
+constexpr double kScreenRatios[] = {1.0, 1.5, 2.0};
+
+// Whether a row of the picture is all white.
+bool Untouched(const QImage &picture, int y)
+{
+    const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+    return std::all_of(line, line + picture.width(), [](QRgb p) { return p == 0xFFFFFFFFu; });
+}
+
+// The dot of an i or a j, the diaeresis of an ï, an ü or an Ö and the
+// accents, carons and rings over letters stand over the letter under them
+// with a row of the ground between, at every size in use (the font's own
+// fitting puts the dot of a bold i at 9 points onto its stem, and it reads
+// as an l; smoothed, an acute touches its letter at 6 to 10 points and a
+// ring at up to 13): drawn alone, the letter leaves a whole row of the
+// picture untouched with its pixels above and below it.
+TEST(CanvasRules, MarksStandClearOfTheLetterUnderThemAtEverySize)
+{
+    const QString letters[] = {QStringLiteral("i"), QStringLiteral("\u00ef"), QStringLiteral("j"),
+                               QStringLiteral("\u00fc"), QStringLiteral("\u00d6"), QStringLiteral("\u00e1"),
+                               QStringLiteral("\u00ed"), QStringLiteral("\u011b"), QStringLiteral("\u0159"),
+                               QStringLiteral("\u016f"), QStringLiteral("\u010c"), QStringLiteral("\u00c9")};
+    for (const double ratio : kScreenRatios)
+        for (const TextStyle &style : kTextStyles)
+            for (int points = style.from; points <= style.to; ++points) {
+                const int em = TCanvas::PointsToPixels(points);
+                for (const QString &letter : letters) {
+                    QImage picture = Blank(3 * em, 3 * em, ratio);
+                    {
+                        TCanvas c(picture);
+                        c.SetFontSize(points);
+                        c.SetFontBold(style.bold);
+                        c.SetFontItalic(style.italic);
+                        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+                        c.TextOut(em, em / 2, letter);
+                    }
+                    int first = 0, last = picture.height() - 1;
+                    while (first < last && Untouched(picture, first))
+                        ++first;
+                    while (last > first && Untouched(picture, last))
+                        --last;
+                    bool parted = false;
+                    for (int y = first + 1; y < last && !parted; ++y)
+                        parted = Untouched(picture, y);
+                    EXPECT_TRUE(parted) << letter.toStdString() << " at " << points << " points"
+                                        << (style.bold ? ", bold" : "") << (style.italic ? ", italic" : "")
+                                        << ", ratio " << ratio;
+                }
+            }
+}
+
+// Every pixel a text changes lies in what CanvasTextInk names for it, from
+// where the text stands (at a ratio above 1 wherever that is on the
+// picture's pixels): a picture drawn again in parts brings in the texts
+// that reach the parts. At ratio 1 that is the very box round what changes.
+TEST(CanvasRules, TextsTouchNoPixelBeyondTheirInk)
+{
+    const QString texts[] = {QStringLiteral("Zeit [s]"), QStringLiteral("Zündung ij ÏÖÜ"),
+                             QStringLiteral("ĚŠČŘŽÝÁÍÉ ÚŮ ďťň"), QStringLiteral("fj Wg|y"),
+                             QStringLiteral("-12.5"), QStringLiteral(" ")};
+    for (const double ratio : kScreenRatios)
+        for (const TextStyle &style : kTextStyles)
+            for (int points = style.from; points <= style.to; points += points < 14 ? 1 : 7)
+                for (const QString &text : texts)
+                    for (const int x : {5, 6, 7}) {
+                        SCOPED_TRACE(testing::Message() << text.toStdString() << " at " << points << " points"
+                                                        << (style.bold ? ", bold" : "")
+                                                        << (style.italic ? ", italic" : "") << ", ratio " << ratio
+                                                        << ", x " << x);
+                        const int em = TCanvas::PointsToPixels(points);
+                        const int y = 2 * em;
+                        QImage picture = Blank(MeasureTextWidth(text, points, style.bold, style.italic) + 4 * em + x,
+                                               5 * em, ratio);
+                        {
+                            TCanvas c(picture);
+                            c.SetFontSize(points);
+                            c.SetFontBold(style.bold);
+                            c.SetFontItalic(style.italic);
+                            c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+                            c.TextOut(x, y, text);
+                        }
+                        const QRect ink = CanvasTextInk(text, points, style.bold, style.italic, ratio).translated(x, y);
+                        QRect touched;
+                        for (int py = 0; py < picture.height(); ++py)
+                            for (int px = 0; px < picture.width(); ++px)
+                                if (picture.pixel(px, py) != 0xFFFFFFFFu) {
+                                    const QPoint at(LogicalOf(px, ratio), LogicalOf(py, ratio));
+                                    ASSERT_TRUE(ink.contains(at)) << px << ',' << py;
+                                    touched |= QRect(at, at);
+                                }
+                        if (touched.isEmpty()) {
+                            EXPECT_TRUE(ink.isEmpty());
+                        } else if (ratio == 1.0) {
+                            EXPECT_EQ(ink, touched);
+                        }
+                    }
 }
 
 } // namespace

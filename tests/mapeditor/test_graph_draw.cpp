@@ -2,6 +2,7 @@
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/graph_draw.h"
 #include "test_graph_scene.h"
+#include "support/text_shades.h"
 #include "support/with_field.h"
 
 #include <gtest/gtest.h>
@@ -198,8 +199,13 @@ TEST_F(Graph3DPicture, ColourBarAndReadout)
     const int y30 = int(B - double(B - (T + 45)) * 30 / 61);
     const int y31 = int(B - double(B - (T + 45)) * 31 / 61);
     EXPECT_GT(CountColumn(image, 60, y31, y30, PaletteColour3D(30)), 0);
-    // The angle readout is written in the strip's top.
-    EXPECT_GT(CountRegion(image, 0, 20, 140, 45, 0x000000), 10);
+    // The angle readout is written in black in the strip's top, on its ground.
+    const TColor ground = At(image, 0, 20);
+    int strokes = 0;
+    for (int y = 20; y < 45; ++y)
+        for (int x = 0; x < 140; ++x)
+            strokes += testsupport::StrokeOf(At(image, x, y), 0x000000, ground);
+    EXPECT_GT(strokes, 10);
 }
 
 TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)

@@ -939,7 +939,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         int lastInk = -1, firstCaret = -1;
         for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
             for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
-                if (qGray(picture.pixel(x, y)) < 60)
+                if (qGray(picture.pixel(x, y)) < 128)
                     lastInk = std::max(lastInk, x);
                 if (screen.pixel(x, y) != picture.pixel(x, y) && (firstCaret < 0 || x < firstCaret))
                     firstCaret = x;
@@ -1011,15 +1011,15 @@ TEST(TableWidget, BesideItsButtonsTheEditedTextItsCaretAndSelectionAreDrawnAsOne
             EXPECT_TRUE(it->Fits());
         }
 
-        // On the screen: the text's last dark pixel lies left of the caret's
-        // first pixel, next to it, and the caret's last one left of the
-        // buttons.
+        // On the screen: the text's last dark pixel (of its strokes, the
+        // glyphs' edges being shades of them) lies left of the caret's first
+        // pixel, next to it, and the caret's last one left of the buttons.
         const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = t.OffScreen().convertToFormat(QImage::Format_RGB32);
         int lastInk = -1, firstCaret = -1, lastCaret = -1;
         for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
             for (int x = it->Box.Left; x < buttons; ++x) {
-                if (qGray(picture.pixel(x, y)) < 60)
+                if (qGray(picture.pixel(x, y)) < 128)
                     lastInk = std::max(lastInk, x);
                 if (screen.pixel(x, y) != picture.pixel(x, y)) {
                     firstCaret = firstCaret < 0 ? x : std::min(firstCaret, x);
