@@ -6,7 +6,6 @@
 #include "texts/message_slots.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -17,14 +16,17 @@ namespace {
 
 // A new text for the question while it is open. The box keeps its size and
 // its buttons where they are, so that a click aimed at one of them still
-// hits it: the text's label keeps at least the room it has (a shorter text
-// leaves the box as it was; a longer one gets the room it needs).
+// hits it: the box sizes itself for the new text as ever (wrapping it where
+// it is long) and then keeps at least the size it had (a shorter text leaves
+// the box as it was; a longer one gets the room it needs). A minimum on the
+// text's label instead would keep the box from wrapping a longer text, which
+// then runs past the box's edge.
 void SetTextKeepingPlaces(QMessageBox &box, const QString &text)
 {
-    if (box.isVisible())
-        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-            label->setMinimumSize(label->minimumSize().expandedTo(label->size()));
+    const QSize before = box.isVisible() ? box.size() : QSize();
     box.setText(text);
+    if (before.isValid())
+        box.setFixedSize(box.size().expandedTo(before));
 }
 
 } // namespace

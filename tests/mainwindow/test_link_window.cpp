@@ -640,9 +640,25 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
     sim.SetFault(SimUnit::Fault::None);
 }
 
+// Whether a message box's text shows whole in its label: wrapped within the
+// label's height, or each line within its width.
+static bool ShowsItsTextWhole(const QMessageBox &box)
+{
+    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return false;
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) <= label->height();
+    const QFontMetrics fm(label->font());
+    const int room = label->contentsRect().width();
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    return std::all_of(lines.begin(), lines.end(), [&](const QString &line) { return fm.horizontalAdvance(line) <= room; });
+}
+
 // The close question keeps its size and its buttons where they are while it
 // is open: when the transfer line's failure goes (200 ticks after "Program
 // error!"), the text changes, and a click aimed at "No" still hits "No".
+// The text shows whole before and after.
 TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
 {
     for (auto &b : sim.Memory())
@@ -662,6 +678,7 @@ TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
     QCoreApplication::processEvents();
     const QString first = box->text();
     ASSERT_TRUE(first.startsWith("Program error!\n")) << first.toStdString();
+    EXPECT_TRUE(ShowsItsTextWhole(*box)) << first.toStdString();
     const QRect frame = box->geometry();
     const QRect no = box->button(QMessageBox::No)->geometry();
     const QRect yes = box->button(QMessageBox::Yes)->geometry();
@@ -671,6 +688,7 @@ TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
     ASSERT_EQ(CloseQuestion(*form), box);
     EXPECT_NE(box->text(), first) << "the failure line has gone from the transfer line";
     EXPECT_TRUE(box->text().startsWith("Not yet in the ignition: blocks 11–13")) << box->text().toStdString();
+    EXPECT_TRUE(ShowsItsTextWhole(*box)) << box->text().toStdString();
     EXPECT_EQ(box->geometry(), frame);
     EXPECT_EQ(box->button(QMessageBox::No)->geometry(), no);
     EXPECT_EQ(box->button(QMessageBox::Yes)->geometry(), yes);
