@@ -55,6 +55,8 @@ void ComPortOpen(PortContext &ctx)
         s.PortHungUp = 0;
         ctx.Port.InUseByOther = false;
         ctx.Port.InUseToldFor = 0;
+        ctx.Port.OwnTerminal = false;
+        ctx.Port.OwnTerminalToldFor = 0;
         // A fresh handle starts with empty queues: drop what the line
         // collected while nobody had it open.
         ctx.Port.PortHandle.Purge();
@@ -67,6 +69,7 @@ void ComPortOpen(PortContext &ctx)
     } else {
         ctx.Port.LastOpenError = device.isEmpty() ? QStringLiteral("no device for ") + name : error;
         ctx.Port.InUseByOther = !device.isEmpty() && ctx.Port.PortHandle.InUseByOther();
+        ctx.Port.OwnTerminal = !device.isEmpty() && !ctx.Port.InUseByOther && ctx.Port.PortHandle.OwnTerminal();
         if (s.PortErrorShown == 0 && ctx.ComPort >= 1) {
             QString text = ctx.Host.MessageSlot(msg::ComOpeningError);
             if (text.isEmpty())
@@ -76,8 +79,9 @@ void ComPortOpen(PortContext &ctx)
             if (ctx.Port.InUseByOther) {
                 text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(name);
                 ctx.Port.InUseToldFor = number;
-            } else if (!device.isEmpty() && ctx.Port.PortHandle.OwnTerminal()) {
+            } else if (ctx.Port.OwnTerminal) {
                 text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kPortIsOwnTerminal)).arg(name);
+                ctx.Port.OwnTerminalToldFor = number;
             }
             ctx.Host.ShowPortError(text);
         }
@@ -93,6 +97,7 @@ void ComPortClose(PortContext &ctx)
     ctx.State.LinkWatchdog = kLinkLostTicks;
     ctx.Port.SetAside = 0;
     ctx.Port.InUseByOther = false;
+    ctx.Port.OwnTerminal = false;
     if (ctx.Port.PortHandle.IsOpen()) {
         ctx.Port.PortHandle.Close();
         ctx.Host.RefreshComMenu();

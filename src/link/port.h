@@ -59,6 +59,10 @@ struct PortMembers {
     // (0: none); the status bar does not say it again for that port. Cleared
     // by an open that succeeds.
     int InUseToldFor = 0;
+    // The same for a port whose device is the program's own terminal, which
+    // is never opened.
+    bool OwnTerminal = false;
+    int OwnTerminalToldFor = 0;
 };
 
 // What the port needs of the window and of the frame logic. Defaults do

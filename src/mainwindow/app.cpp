@@ -7,6 +7,7 @@
 #include "mainwindow/gui_messages.h"
 #include "mainwindow/hlav.h"
 
+#include "platform/gui/plain_texts.h"
 #include "platform/messages.h"
 #include "platform/termination_signals.h"
 
@@ -20,6 +21,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // The dialogs are Qt's own: they speak the program's language (the
     // desktop's dialogs would speak the desktop's).
     setAttribute(Qt::AA_DontUseNativeDialogs);
+    // Their boxes quote the names typed into them.
+    platform::ShowMessageBoxesAsPlainText();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -299,6 +299,11 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
         }
     }
     const QDateTime now = Now.isValid() ? Now : QDateTime::currentDateTime();
+    // What the message label showed, for a print that is not made: its stamp
+    // would read as a print done.
+    const TransferDisplay labelBefore = State.LabelHlaseni;
+    const bool spojeniBefore = State.LabelSpojeniVisible;
+    const uint16_t countdownBefore = State.MessageCountdown;
 
     // 1. The print stamp.
     State.LabelHlaseni.Colour = tc::clBtnFace;
@@ -347,6 +352,13 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
             if (error)
                 *error = PrintFaultText(printer.printerName(), fault);
         }
+    }
+    if (!printed) {
+        State.LabelHlaseni = labelBefore;
+        State.LabelSpojeniVisible = spojeniBefore;
+        State.MessageCountdown = countdownBefore;
+        if (ShowLabels)
+            ShowLabels();
     }
     return printed;
 }

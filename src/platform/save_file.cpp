@@ -138,8 +138,17 @@ bool Save(const QString &path, const QByteArray &bytes, FileError *error, bool u
         mode &= ~mode_t(S_IWGRP | S_IWOTH);
 
     Temporary temp;
-    if (!MakeTemporary(targetPath, temp, replacing || usersAlone ? &mode : nullptr))
+    if (!MakeTemporary(targetPath, temp, replacing || usersAlone ? &mode : nullptr)) {
+        // A folder that stands and yet makes no new file (/proc, /sys) is
+        // told as one this user may not write in, not as a missing one.
+        const int made = errno;
+        struct stat folder {};
+        const bool stands = made == ENOENT
+                            && ::stat(QFile::encodeName(QFileInfo(targetPath).path()).constData(), &folder) == 0
+                            && S_ISDIR(folder.st_mode);
+        errno = stands ? EACCES : made;
         return fail(FileStep::WriteFolder);
+    }
     // Every byte on the disk before the rename: a full disk or a size limit
     // shows here, and the old file is left as it was.
     if (!WriteAll(temp.fd, bytes) || ::fsync(temp.fd) != 0)

@@ -9,10 +9,13 @@
 #include "platform/gui/plain_texts.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
+#include "support/lib/wait_until.h"
 #include "window_parts.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -87,6 +90,35 @@ TEST_F(OutsideTexts, AToolTipThatPassesATextOnShowsItsCharacters)
     // A text without markup stays as it is (the hints of the program's own
     // controls keep their short and long parts).
     EXPECT_EQ(platform::ToolTipAsIs(QStringLiteral("Open|Open a file")), QStringLiteral("Open|Open a file"));
+}
+
+// The boxes of Qt's own dialogs (the Open dialog's "File not found", the
+// print dialog's question before it replaces its file) quote the name that
+// was typed: as its characters too, at the size plain text takes.
+TEST_F(OutsideTexts, ABoxOfQtsOwnDialogsShowsATypedNameAsItsCharacters)
+{
+    platform::ShowMessageBoxesAsPlainText();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        testsupport::WaitUntil("the box shown", [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); });
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        icon = box->icon();
+        format = box->textFormat();
+        size = box->size();
+        box->done(QMessageBox::No);
+    });
+    // As Qt's dialogs ask.
+    QMessageBox::question(nullptr, QStringLiteral("Print"),
+                          QStringLiteral("/tmp/%1.pdf already exists.\nDo you want to overwrite it?").arg(kTagged),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_LT(size.width(), 1000);
+    EXPECT_LT(size.height(), 300);
 }
 
 } // namespace

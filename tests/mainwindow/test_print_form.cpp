@@ -262,6 +262,10 @@ TEST(PrintCommand, PrinterThatCannotStartStillRestoresTheWindow)
 {
     QTemporaryDir dir;
     PrintRig rig;
+    rig.display.Text = QStringLiteral("Verify: OK");
+    rig.display.Colour = tc::clLime;
+    rig.display.LabelVisible = true;
+    rig.countdown = 37;
     MainFormPrint print = rig.Print(0);
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -276,6 +280,13 @@ TEST(PrintCommand, PrinterThatCannotStartStillRestoresTheWindow)
     EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
     EXPECT_FALSE(rig.upDown->isHidden());
     EXPECT_EQ(rig.lambdaUpdates, 1);
+    // No stamp of a print that was not made: the message label shows what
+    // it showed before.
+    EXPECT_EQ(rig.display.Text, QStringLiteral("Verify: OK"));
+    EXPECT_EQ(rig.display.Colour, tc::clLime);
+    EXPECT_TRUE(rig.display.LabelVisible);
+    EXPECT_EQ(rig.countdown, 37);
+    EXPECT_TRUE(rig.labelSpojeniVisible);
 
     // A folder that is not there is told before the window changes.
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/print.pdf"));

@@ -924,3 +924,36 @@ TEST(FileCommands, NothingReplacesTheSetWhileATransferRuns)
     EXPECT_TRUE(d.Texts.isEmpty());
     EXPECT_EQ(f.FileName(), p);
 }
+
+// A loader may take the port while New asks its question: the answer Yes
+// then finds a transfer running, and the set stays as it is.
+TEST(FileCommands, ATransferBegunWhileNewAsksKeepsTheSet)
+{
+    const std::pair<const char *, std::function<void(FileCommandContext &)>> commands[] = {
+        {"New", [](FileCommandContext &ctx) { MenuNewClick(ctx); }},
+        {"New for the page", [](FileCommandContext &ctx) { MenuNewActPageClick(ctx); }},
+    };
+    for (const auto &[name, run] : commands) {
+        SCOPED_TRACE(name);
+        Form f;
+        FillMessageSlots(f.Lang);
+        f.Lang.MessageSlots[1] = QStringLiteral("/before.vrt");
+        f.Params->Image.SetByte(100, uint8_t(f.Params->Image.Byte(100) ^ 0x5A));
+        const DeviceImage before = f.Params->Image;
+        QStringList texts;
+        const platform::MessageHandler previous =
+            platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+                texts << r.text;
+                if (r.buttons == platform::MsgButtons::Ok)
+                    return platform::MsgResult::Ok;
+                f.Host.Transfer = kTransferHandOver; // begins while the question is open
+                return platform::MsgResult::Yes;
+            });
+        run(f.Ctx);
+        platform::SetMessageHandler(previous);
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts[1].contains(TranslateText(1, lng1::kWhileHandingOver, LanguageIndex)));
+        EXPECT_EQ(f.Params->Image, before);
+        EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+    }
+}

@@ -5,6 +5,8 @@
 #include "mainwindow/core/transfer_commands.h"
 #include "params/defaults.h"
 #include "test_main_loop_rig.h"
+#include "support/lib/child_process.h"
+#include "support/lib/pty_pair.h"
 
 #include "params/param_set.h"
 #include "params/validate.h"
@@ -167,6 +169,43 @@ TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidOnce)
     Ticks(30);
     EXPECT_TRUE(port.PortHandle.IsOpen());
     EXPECT_EQ(labels.StatusPanel4, statusText);
+}
+
+// A port that is the program's own terminal, chosen once the first opening
+// error was shown (from the menu), is not opened and the status bar says
+// why, in the user's language, until another port is chosen.
+TEST_F(MainLoopRig, APortThatIsTheProgramsOwnTerminalChosenLaterIsSaidInTheStatusBar)
+{
+    testsupport::PtyPair terminal;
+    ASSERT_TRUE(terminal.Open());
+    ASSERT_TRUE(testsupport::LinkComPort(data.path(), 4, terminal.SlavePath()));
+    // Closed here: the port's lock would stay with this process's copy.
+    ComPortClose(pctx);
+    const auto seen = testsupport::RunWithControllingTerminal(terminal.SlavePath(), [&] {
+        // As the menu and the main loop's re-open do it: no more boxes.
+        comPort = 4;
+        state.PortErrorShown = 1;
+        ComPortOpen(pctx);
+        QByteArray out = port.PortHandle.IsOpen() ? "open" : "closed";
+        for (uint8_t language : {LangEnglish, LangCzech}) {
+            LanguageIndex = language;
+            Tick();
+            out += '|' + labels.StatusPanel4.toUtf8();
+        }
+        LanguageIndex = LangEnglish;
+        out += '|' + QByteArray::number(portHost.errors.size());
+        // Back on the unit's port the note goes.
+        ComPortClose(pctx);
+        comPort = kSimPort;
+        ComPortOpen(pctx);
+        Ticks(10);
+        out += '|' + labels.StatusPanel4.toUtf8();
+        return out;
+    });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->toStdString(), "closed|COM4 is the terminal this program was started from, not a port of the ignition: it is "
+                     "not opened.|COM4 je terminál, ze kterého byl tento program spuštěn, ne port zapalování: "
+                     "neotevírá se.|0|status");
 }
 
 // The box of a port that cannot be opened keeps its first line and names,

@@ -162,6 +162,12 @@ TEST(SaveFile, AMissingFolderIsReported)
     WriteAll(dir.filePath(QStringLiteral("plain")), "x");
     EXPECT_FALSE(platform::SaveFileReplacing(dir.filePath(QStringLiteral("plain/x.vrt")), "x", &error));
     EXPECT_EQ(error.fault, platform::FileFault::NotAFolder);
+    // A folder that stands and makes no new file (the kernel's /proc, even
+    // for root) is no missing folder.
+    if (QFileInfo(QStringLiteral("/proc/self")).exists()) {
+        EXPECT_FALSE(platform::SaveFileReplacing(QStringLiteral("/proc/torvik-print.pdf"), "x", &error));
+        EXPECT_EQ(error.fault, platform::FileFault::FolderNotWritable);
+    }
 }
 
 // What an ordinary user may not write is refused before anything is written

@@ -200,6 +200,9 @@ void MenuNewClick(FileCommandContext &ctx)
         return;
     if (!Confirm(ctx, msg::AskDefaults))
         return;
+    // A loader may have taken the port while the question was open.
+    if (RefusedWhileTransferring(ctx, Replacement::Defaults))
+        return;
     ctx.Host.CommitEditNow();
     ctx.Params.ActivePageOnly = 0;
     ApplyDefaults(ctx, -1);
@@ -214,6 +217,8 @@ void MenuNewActPageClick(FileCommandContext &ctx)
     if (RefusedWhileTransferring(ctx, Replacement::Defaults))
         return;
     if (!Confirm(ctx, msg::AskPageDefaults))
+        return;
+    if (RefusedWhileTransferring(ctx, Replacement::Defaults))
         return;
     // What is pending is the user's and is recorded before the defaults.
     ctx.Host.CommitEditNow();

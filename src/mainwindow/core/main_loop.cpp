@@ -43,8 +43,9 @@ QString FlaggedBlocksText(const std::array<uint8_t, kLinkBlockCount> &flags, int
 }
 
 // What the status bar says instead of the unit's text while the user must
-// know something of the link: another program holds the port, or a failed
-// programming left blocks that are not in the unit.
+// know something of the link: another program holds the port, the port is
+// the program's own terminal, or a failed programming left blocks that are
+// not in the unit.
 QString LinkNote(MainLoopContext &ctx)
 {
     const LinkState &s = ctx.Link.State;
@@ -52,6 +53,9 @@ QString LinkNote(MainLoopContext &ctx)
     // What the opening error said already is not said again.
     if (ctx.Port.Port.InUseByOther && s.PortEnabled && ctx.Port.Port.InUseToldFor != number)
         return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(QStringLiteral("COM%1").arg(number));
+    if (ctx.Port.Port.OwnTerminal && s.PortEnabled && ctx.Port.Port.OwnTerminalToldFor != number)
+        return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kPortIsOwnTerminal))
+            .arg(QStringLiteral("COM%1").arg(number));
     return UnprogrammedBlocksNote(s, ctx.Link.Host);
 }
 

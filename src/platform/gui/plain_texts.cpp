@@ -1,6 +1,9 @@
 #include "platform/gui/plain_texts.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTextDocument>
 
 namespace platform {
@@ -34,6 +37,37 @@ QString MenuTextAsIs(const QString &text)
 QString CaptionAsIs(const QString &text)
 {
     return QString(text).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+namespace {
+
+// Sets a box to plain text as it is shown, before its own show event lays
+// it out: Qt's dialogs make their boxes with the text already set.
+class PlainMessageBoxes : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                box->setTextFormat(Qt::PlainText);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void ShowMessageBoxesAsPlainText()
+{
+    auto *app = QCoreApplication::instance();
+    const QString name = QStringLiteral("PlainMessageBoxes");
+    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *filter = new PlainMessageBoxes(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
 }
 
 } // namespace platform

@@ -40,4 +40,9 @@ QString MenuTextAsIs(const QString &text);
 // that none is taken for the place of the changed mark.
 QString CaptionAsIs(const QString &text);
 
+// Every message box of the application, Qt's own too (those of its Open,
+// Save and print dialogs quote the name that was typed), shows its text as
+// plain text from now on.
+void ShowMessageBoxesAsPlainText();
+
 } // namespace platform
