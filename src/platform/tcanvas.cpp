@@ -1237,16 +1237,21 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2)
     painter_.restore();
 }
 
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+bool TCanvas::ShapeBoxToDraw(int &x1, int &y1, int &x2, int &y2) const
 {
     if (x2 < x1)
         std::swap(x1, x2);
     if (y2 < y1)
         std::swap(y1, y2);
     if (x2 - x1 < 2 || y2 - y1 < 2)
-        return;
+        return false;
     const int m = penWidth_ + 1;
-    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+    return !Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (!ShapeBoxToDraw(x1, y1, x2, y2))
         return;
     if (scaled_) {
         // The fill within the outline's path, the outline through its pixels.
@@ -1263,14 +1268,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cw, int ch)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    if (x2 - x1 < 2 || y2 - y1 < 2)
-        return;
-    const int m = penWidth_ + 1;
-    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+    if (!ShapeBoxToDraw(x1, y1, x2, y2))
         return;
     if (scaled_) {
         const double w = (x2 - x1 - 1) * ratio_, h = (y2 - y1 - 1) * ratio_;
