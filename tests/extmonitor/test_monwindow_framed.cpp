@@ -236,6 +236,16 @@ testing::AssertionResult HasTheShape(const TFormEM &form, int refWidth, int refH
                                        << form.width() << "x" << form.height();
 }
 
+// The layout drawn whole in the Place: at the scale of its items the
+// reference size fits the Place, within a pixel.
+void ExpectDrawnWhole(const TMonImg &img, QSize reference)
+{
+    ASSERT_FALSE(img.Place().items().empty());
+    const float scale = img.Place().items()[0]->scale();
+    EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
+    EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+}
+
 // At a scale of 2 openbox's frame is as wide as the default one and lower
 // (1 + 1 across, 10 + 3 down, in the program's pixels): a set stored and
 // opened again, run after run, keeps its place and its width, the height in
@@ -337,10 +347,7 @@ void Monitors::MaximizeAndRestoreOnTheDisplay()
         EXPECT_TRUE(form.isMaximized());
         EXPECT_EQ(form.maximumSize(), largest);
         EXPECT_TRUE(area.contains(FrameOf(form)));
-        ASSERT_FALSE(img.Place().items().empty());
-        const float scale = img.Place().items()[0]->scale();
-        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
-        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+        ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(img, reference));
 
         form.setWindowState(Qt::WindowNoState);
         Settle(form);
@@ -648,10 +655,7 @@ void Monitors::HalfMaximizeAndRestoreOnTheDisplay()
             EXPECT_EQ(maximized.width(), before.width());
             EXPECT_GE(maximized.height(), area.height() - 8);
         }
-        ASSERT_FALSE(img.Place().items().empty());
-        const float scale = img.Place().items()[0]->scale();
-        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
-        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+        ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(img, reference));
 
         ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, false));
         ASSERT_TRUE(WaitFor("the frame restored", [&] { return FrameOf(form).size() != maximized.size(); }));
