@@ -30,10 +30,7 @@ TEST_F(MarksOnADarkPalette, EveryColouredTextReads)
     ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
     auto form = Start();
     MainLoopTimer(*form)->stop();
-    const auto linkUp = [&] {
-        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
-    };
-    ASSERT_TRUE(testsupport::WaitUntil("the link up with live frames", linkUp, [&] { TickWindowWithUnit(*form, sim); }));
+    ASSERT_TRUE(TickUntilLiveFrames(*form, sim));
     form->show();
     Part<QCheckBox>(*form, "CheckBoxProgHned")->setChecked(true);
     auto *tabs = Part<QTabWidget>(*form, "PageControl1");

@@ -942,10 +942,7 @@ TEST_F(PrintWindow, LabelsWithoutAColourOfTheirOwnPrintOnWhite)
     ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
     auto form = Start();
     MainLoopTimer(*form)->stop();
-    const auto linkUp = [&] {
-        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
-    };
-    ASSERT_TRUE(testsupport::WaitUntil("the link up with live values", linkUp, [&] { TickWindowWithUnit(*form, sim); }));
+    ASSERT_TRUE(TickUntilLiveFrames(*form, sim));
     form->show();
     const QColor screenFace = form->palette().color(QPalette::Window);
     ASSERT_NE(screenFace, QColor(Qt::white));
@@ -1120,12 +1117,7 @@ TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
     ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
     auto form = Start();
     MainLoopTimer(*form)->stop();
-    const auto linkUp = [&] {
-        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
-    };
-    for (int i = 0; i < 60 && !linkUp(); ++i)
-        TickWindowWithUnit(*form, sim);
-    ASSERT_TRUE(linkUp());
+    ASSERT_TRUE(TickUntilLiveFrames(*form, sim));
     form->show();
     auto *tabs = Part<QTabWidget>(*form, "PageControl1");
     for (const int page : {PgBike, PgAdvance, PgMonitor}) {
