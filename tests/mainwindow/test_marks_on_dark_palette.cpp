@@ -43,13 +43,7 @@ TEST_F(MarksOnADarkPalette, EveryColouredTextReads)
             const TColor colour = ControlColour(w);
             if (!w->isVisible() || colour == tc::clNone || colour == tc::clBtnFace || colour == tc::clWindow)
                 continue;
-            QString text;
-            if (auto *l = qobject_cast<QLabel *>(w))
-                text = l->text();
-            else if (auto *b = qobject_cast<QAbstractButton *>(w))
-                text = b->text();
-            else if (auto *e = qobject_cast<QLineEdit *>(w))
-                text = e->text();
+            const QString text = ShownText(w);
             if (text.trimmed().isEmpty())
                 continue;
             const QImage picture = w->grab().toImage();

@@ -1144,13 +1144,7 @@ TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
             Take t;
             t.printed = PrintedArea(form.get());
             for (QWidget *w : Part(*form, "PanelMain")->findChildren<QWidget *>()) {
-                QString text;
-                if (auto *l = qobject_cast<QLabel *>(w))
-                    text = l->text();
-                else if (auto *b = qobject_cast<QAbstractButton *>(w))
-                    text = b->text();
-                else if (auto *e = qobject_cast<QLineEdit *>(w))
-                    text = e->text();
+                const QString text = ShownText(w);
                 if (text.trimmed().isEmpty() || !w->isVisible() || w->width() < 8 || w->height() < 8)
                     continue;
                 const TColor colour = ControlColour(w);
