@@ -148,13 +148,8 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             form.show();
         }
     } else if (mode == MonOpenLoadDialog) {
-        const MonMode saved = img.Mode();
-        img.SetMode(MonMode::Loading);
-        LoadMonitorSet(img);
-        if (img.LoadResult() != 0) {
-            img.SetMode(saved);
+        if (!LoadMonitorSetWhileLoading(img))
             return;
-        }
         ctx.MonitorLayoutLoaded = 1;
         if (ctx.EnableMenuMonitorStore)
             ctx.EnableMenuMonitorStore();

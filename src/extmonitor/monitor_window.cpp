@@ -320,17 +320,11 @@ void TFormEM::RunCommand(MonCommand command)
 
 void TFormEM::LoadMonitorSetCommand()
 {
-    // Read as the opening reads a layout: the window's resize steps then
-    // leave the file's reference size alone whatever mode the popup was in.
+    // Read as the opening reads a layout, whatever mode the popup was in.
     // The command keeps that mode.
-    TMonImg &img = *img_;
-    const MonMode saved = img.Mode();
-    img.SetMode(MonMode::Loading);
-    LoadMonitorSet(img);
-    if (img.LoadResult() != 0) {
-        img.SetMode(saved);
+    MonMode saved = MonMode::ReadOnly;
+    if (!LoadMonitorSetWhileLoading(*img_, &saved))
         return;
-    }
     if (saved == MonMode::Edit)
         ShowLoadedLayoutForEditing(*this);
     else

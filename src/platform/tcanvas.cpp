@@ -381,6 +381,21 @@ void DrawGlyphs(QPainter &p, const QFont &font, const QString &text, QPoint orig
 constexpr int kDotOn = 3, kDotOff = 3;
 constexpr int kDashOn = 18, kDashOff = 6;
 
+// A pen's pattern: the pixels drawn of each period (a solid pen's 1 of 1).
+struct PenPattern {
+    int on = 1;
+    int period = 1;
+};
+
+PenPattern PatternOf(TCanvas::PenStyle style)
+{
+    if (style == TCanvas::PenStyle::Dot)
+        return {kDotOn, kDotOn + kDotOff};
+    if (style == TCanvas::PenStyle::Dash)
+        return {kDashOn, kDashOn + kDashOff};
+    return {};
+}
+
 // A one-pixel line as Bresenham walks it from its start: pixel k (0 to
 // Length()) lies k steps from the start along the longer axis and
 // floor((2 k S + L) / (2 L)) steps along the shorter one, L and S being the
@@ -969,14 +984,8 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
         Fill(run.x(), run.y(), run.width(), run.height(), penColour_);
         return;
     }
-    int on = 1, period = 1;
-    if (penStyle_ == PenStyle::Dot) {
-        on = kDotOn;
-        period = kDotOn + kDotOff;
-    } else if (penStyle_ == PenStyle::Dash) {
-        on = kDashOn;
-        period = kDashOn + kDashOff;
-    }
+    const PenPattern pattern = PatternOf(penStyle_);
+    const int on = pattern.on, period = pattern.period;
     const LineWalk walk(from, to);
     const uint64_t pixels = walk.Length() + (withEnd ? 1 : 0);
     const int phase = patternPos_;
@@ -1063,14 +1072,8 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
 // pixels; its pattern counts the canvas's pixels along that axis.
 void TCanvas::ScaledThinLine(QPoint from, QPoint to, bool withEnd)
 {
-    int on = 1, period = 1;
-    if (penStyle_ == PenStyle::Dot) {
-        on = kDotOn;
-        period = kDotOn + kDotOff;
-    } else if (penStyle_ == PenStyle::Dash) {
-        on = kDashOn;
-        period = kDashOn + kDashOff;
-    }
+    const PenPattern pattern = PatternOf(penStyle_);
+    const int on = pattern.on, period = pattern.period;
     const int64_t dx = int64_t(to.x()) - from.x(), dy = int64_t(to.y()) - from.y();
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const int64_t length = std::max(std::abs(dx), std::abs(dy));
@@ -1237,16 +1240,21 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2)
     painter_.restore();
 }
 
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+bool TCanvas::ShapeBoxToDraw(int &x1, int &y1, int &x2, int &y2) const
 {
     if (x2 < x1)
         std::swap(x1, x2);
     if (y2 < y1)
         std::swap(y1, y2);
     if (x2 - x1 < 2 || y2 - y1 < 2)
-        return;
+        return false;
     const int m = penWidth_ + 1;
-    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+    return !Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (!ShapeBoxToDraw(x1, y1, x2, y2))
         return;
     if (scaled_) {
         // The fill within the outline's path, the outline through its pixels.
@@ -1263,14 +1271,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cw, int ch)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    if (x2 - x1 < 2 || y2 - y1 < 2)
-        return;
-    const int m = penWidth_ + 1;
-    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+    if (!ShapeBoxToDraw(x1, y1, x2, y2))
         return;
     if (scaled_) {
         const double w = (x2 - x1 - 1) * ratio_, h = (y2 - y1 - 1) * ratio_;

@@ -280,6 +280,9 @@ private:
     // what `path` makes of a scale (the fill at ratio, the stroke through
     // the pixels' middles), then the stroke.
     void ScaledShape(const std::function<void(QPainter &, bool stroke)> &path);
+    // An ellipse's or a rounded box's corners put in order; false when the
+    // box is too small to draw or lies, with its pen, wholly outside the clip.
+    bool ShapeBoxToDraw(int &x1, int &y1, int &x2, int &y2) const;
 
     QImage *image_;
     // At a ratio above 1 the painter paints the picture's pixels through a

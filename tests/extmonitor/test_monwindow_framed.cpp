@@ -78,6 +78,21 @@ QRect FrameOf(const QWidget &w)
     return handle ? handle->frameGeometry() : w.frameGeometry();
 }
 
+// A frame as a failure tells it: "x,y wxh".
+std::string Described(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// Answers each file dialog that opens with path.
+ModalAnswerer<QFileDialog> AnswerOpenDialogsWith(const QString &path)
+{
+    return ModalAnswerer<QFileDialog>([path](QFileDialog &d) {
+        d.selectFile(path);
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+}
+
 // Waits until the frame has kept its place and size for a second (a loaded
 // window manager answers late); the frame then.
 QRect SteadyFrame(const std::function<QRect()> &frameNow)
@@ -103,6 +118,32 @@ void Settle(const QWidget &w)
     SteadyFrame([&w] { return FrameOf(w); });
 }
 
+// The tests run on the display: each has the monitor's shared state, a
+// folder of its own for "monitor.ini", and the context the monitor is opened
+// with, naming that file (not shown at start unless the test says so,
+// nothing loaded yet, the link up).
+struct Monitors {
+    MonitorTestState g;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("monitor.ini");
+    int visible = 0;
+    int loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+
+    void OpenStoreOpenOnTheDisplay();
+    void PlaceAtStartOnTheDisplay();
+    void StoredSetAtAScaleOf2OnTheDisplay();
+    void MaximizeAboveAPanelOnTheDisplay();
+    void MaximizeAndRestoreOnTheDisplay();
+    void StoredPlaceAndSizeComeBackOnTheDisplay();
+    void DragTheFrameOnTheDisplay();
+    void ResizeByKeysOnTheDisplay();
+    void HalfMaximizeAndRestoreOnTheDisplay();
+    void EmptyLayoutAtItsPlaceOnTheDisplay();
+    void TwoStepFramingOnTheDisplay();
+};
+
 // A monitor set of one live value on a Place of that reference size, stored
 // with those window bounds (the outer size); 0 when written.
 int WriteOneValueSet(int origWidth, int origHeight, const MonitorWindowRect &bounds, const QString &path)
@@ -116,21 +157,17 @@ int WriteOneValueSet(int origWidth, int origHeight, const MonitorWindowRect &bou
     return WriteMonitorSetFile(place, bounds, path);
 }
 
-void OpenStoreOpenOnTheDisplay()
+void Monitors::OpenStoreOpenOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("monitor.ini");
     // The outer size: a client area of 304 x 179 in a frame of 2 x 25.
     ASSERT_EQ(WriteOneValueSet(280, 150, MonitorWindowRect{200, 150, 306, 204}, ini), 0);
     QRect outer;
     QSize client;
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
-        int visible = 1, loaded = 0;
-        bool linkLost = false;
-        ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+        visible = 1;
+        loaded = 0;
         TFormEM form(g.Monitor);
         OpenExternalMonitor(form, ctx, 0);
         ASSERT_TRUE(form.isVisible());
@@ -152,18 +189,14 @@ void OpenStoreOpenOnTheDisplay()
 // and loaded from the popup in edit mode: the frame ends at the screen's
 // edges, and in edit mode the window is the layout's own size on the
 // screen.
-void PlaceAtStartOnTheDisplay()
+void Monitors::PlaceAtStartOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("monitor.ini");
     // The outer size: a client area of 810 x 456 in a frame of 2 x 25.
     ASSERT_EQ(WriteOneValueSet(405, 220, MonitorWindowRect{5000, 4000, 812, 481}, ini), 0);
     const QRect screen = DisplayBounds().at(0);
-    int visible = 1, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+    // Shown at start.
+    visible = 1;
     TFormEM atStart(g.Monitor);
     OpenExternalMonitor(atStart, ctx, 0);
     Settle(atStart);
@@ -171,8 +204,7 @@ void PlaceAtStartOnTheDisplay()
     EXPECT_TRUE(WaitFor("the frame on the screen", [&] { return screen.contains(FrameOf(atStart)); }));
     Settle(atStart);
     const QRect frame = FrameOf(atStart);
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
-                                        << "x" << frame.height();
+    EXPECT_TRUE(screen.contains(frame)) << Described(frame);
     EXPECT_EQ(frame.right(), screen.right());
     EXPECT_EQ(frame.bottom(), screen.bottom());
     EXPECT_EQ(atStart.size(), QSize(810, 456));
@@ -181,10 +213,7 @@ void PlaceAtStartOnTheDisplay()
     OpenExternalMonitor(popup, ctx, -1000);
     Settle(popup);
     {
-        ModalAnswerer<QFileDialog> answer([&ini](QFileDialog &d) {
-            d.selectFile(ini);
-            QMetaObject::invokeMethod(&d, "accept");
-        });
+        const ModalAnswerer<QFileDialog> answer = AnswerOpenDialogsWith(ini);
         popup.RunCommand(MonCommand::LoadMonitorSet);
         ASSERT_EQ(answer.Count(), 1);
     }
@@ -207,24 +236,30 @@ testing::AssertionResult HasTheShape(const TFormEM &form, int refWidth, int refH
                                        << form.width() << "x" << form.height();
 }
 
+// The layout drawn whole in the Place: at the scale of its items the
+// reference size fits the Place, within a pixel.
+void ExpectDrawnWhole(const TMonImg &img, QSize reference)
+{
+    ASSERT_FALSE(img.Place().items().empty());
+    const float scale = img.Place().items()[0]->scale();
+    EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
+    EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+}
+
 // At a scale of 2 openbox's frame is as wide as the default one and lower
 // (1 + 1 across, 10 + 3 down, in the program's pixels): a set stored and
 // opened again, run after run, keeps its place and its width, the height in
 // the layout's shape, and from the second run on the bounds it has.
-void StoredSetAtAScaleOf2OnTheDisplay()
+void Monitors::StoredSetAtAScaleOf2OnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("monitor.ini");
     ASSERT_EQ(WriteOneValueSet(280, 150, MonitorWindowRect{200, 150, 306, 204}, ini), 0);
     QRect outer;
     QSize client;
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
-        int visible = 1, loaded = 0;
-        bool linkLost = false;
-        ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+        visible = 1;
+        loaded = 0;
         TFormEM form(g.Monitor);
         OpenExternalMonitor(form, ctx, 0);
         ASSERT_TRUE(form.isVisible());
@@ -249,16 +284,12 @@ void StoredSetAtAScaleOf2OnTheDisplay()
 // manager, and asked by another program for more than the screen has, the
 // window keeps the layout's shape with its frame above the panel; maximized,
 // it is as high as the room there.
-void MaximizeAboveAPanelOnTheDisplay()
+void Monitors::MaximizeAboveAPanelOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("monitor.ini");
     ASSERT_EQ(WriteOneValueSet(440, 513, MonitorWindowRect{180, 120, 442, 554}, ini), 0);
-    int visible = 1, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+    // Shown at start.
+    visible = 1;
     TFormEM form(g.Monitor);
     OpenExternalMonitor(form, ctx, 0);
     Settle(form);
@@ -267,10 +298,7 @@ void MaximizeAboveAPanelOnTheDisplay()
     if (qEnvironmentVariableIsSet("MARV_TEST_X_DISPLAY") && area.height() >= DisplayBounds().at(0).height())
         GTEST_SKIP() << "the work area of the display MARV_TEST_X_DISPLAY names is the whole screen: no panel";
     ASSERT_LT(area.height(), DisplayBounds().at(0).height()) << "no panel";
-    const auto describe = [&form] {
-        const QRect f = FrameOf(form);
-        return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
-    };
+    const auto describe = [&form] { return Described(FrameOf(form)); };
 
     form.setWindowState(Qt::WindowMaximized);
     Settle(form);
@@ -291,14 +319,9 @@ void MaximizeAboveAPanelOnTheDisplay()
 // A layout maximized by the window manager and restored, twice: maximized it
 // stays maximized inside the work area, the layout drawn whole in its shape;
 // restored it comes back at the size and place it had.
-void MaximizeAndRestoreOnTheDisplay()
+void Monitors::MaximizeAndRestoreOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
     TFormEM form(g.Monitor);
     OpenExternalMonitor(form, ctx, -3);
     Settle(form);
@@ -324,10 +347,7 @@ void MaximizeAndRestoreOnTheDisplay()
         EXPECT_TRUE(form.isMaximized());
         EXPECT_EQ(form.maximumSize(), largest);
         EXPECT_TRUE(area.contains(FrameOf(form)));
-        ASSERT_FALSE(img.Place().items().empty());
-        const float scale = img.Place().items()[0]->scale();
-        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
-        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+        ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(img, reference));
 
         form.setWindowState(Qt::WindowNoState);
         Settle(form);
@@ -342,15 +362,9 @@ void MaximizeAndRestoreOnTheDisplay()
 // set stored here holds the outer size, and a set stored elsewhere opens
 // here at its place and outer size, whether it is read at start or loaded
 // before or after the monitor was first shown, run after run.
-void StoredPlaceAndSizeComeBackOnTheDisplay()
+void Monitors::StoredPlaceAndSizeComeBackOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("monitor.ini");
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
     const auto header = [](const QString &path) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -385,10 +399,7 @@ void StoredPlaceAndSizeComeBackOnTheDisplay()
             SCOPED_TRACE(testing::Message() << "way " << int(way) << ", run " << run);
             TFormEM form(g.Monitor);
             loaded = 0;
-            ModalAnswerer<QFileDialog> answer([&ini](QFileDialog &d) {
-                d.selectFile(ini);
-                QMetaObject::invokeMethod(&d, "accept");
-            });
+            const ModalAnswerer<QFileDialog> answer = AnswerOpenDialogsWith(ini);
             switch (way) {
             case Way::AtStart:
                 OpenExternalMonitor(form, ctx, 0);
@@ -406,8 +417,7 @@ void StoredPlaceAndSizeComeBackOnTheDisplay()
             }
             Settle(form);
             const QRect frame = FrameOf(form);
-            EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                     << frame.height();
+            EXPECT_EQ(frame, stored) << Described(frame);
             EXPECT_EQ(form.Img().Place().origWidth(), 440);
             EXPECT_EQ(form.Img().Place().origHeight(), 513);
             // Stored at close and read in the next run.
@@ -456,14 +466,9 @@ public:
 // it is released the window takes the layout's shape, the side that the drag
 // changed leading (the height only where the drag changed the height alone),
 // with its frame on the work area.
-void DragTheFrameOnTheDisplay()
+void Monitors::DragTheFrameOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
     enum class Grip { RightEdge, BottomEdge, BottomRightCorner };
     struct Case {
         const char *what;
@@ -537,8 +542,7 @@ void DragTheFrameOnTheDisplay()
             EXPECT_EQ(form.width(), dragged.width());
         EXPECT_NE(form.size(), before);
         const QRect after = FrameOf(form);
-        EXPECT_TRUE(area.contains(after)) << after.x() << "," << after.y() << " " << after.width() << "x"
-                                          << after.height();
+        EXPECT_TRUE(area.contains(after)) << Described(after);
         EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
     }
 }
@@ -549,14 +553,9 @@ void DragTheFrameOnTheDisplay()
 // user rests between the keys; once the user ends the resize with Return
 // the window takes the layout's shape, the side the keys changed leading,
 // the edges they did not move staying where they are.
-void ResizeByKeysOnTheDisplay()
+void Monitors::ResizeByKeysOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
     enum class Side { Width, Height };
     struct Case {
         const char *what;
@@ -622,8 +621,7 @@ void ResizeByKeysOnTheDisplay()
         else
             EXPECT_EQ(after.left(), before.left());
         EXPECT_EQ(after.top(), before.top());
-        EXPECT_TRUE(area.contains(after)) << after.x() << "," << after.y() << " " << after.width() << "x"
-                                          << after.height();
+        EXPECT_TRUE(area.contains(after)) << Described(after);
     }
 }
 
@@ -631,14 +629,9 @@ void ResizeByKeysOnTheDisplay()
 // only, and restored: the window manager sizes the window while it is so
 // maximized, the layout drawn whole in its shape inside it, and the window
 // comes back at the size and place it had, as from a full maximize.
-void HalfMaximizeAndRestoreOnTheDisplay()
+void Monitors::HalfMaximizeAndRestoreOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
     for (const bool across : {true, false}) {
         SCOPED_TRACE(across ? "across" : "down");
         TFormEM form(g.Monitor);
@@ -662,10 +655,7 @@ void HalfMaximizeAndRestoreOnTheDisplay()
             EXPECT_EQ(maximized.width(), before.width());
             EXPECT_GE(maximized.height(), area.height() - 8);
         }
-        ASSERT_FALSE(img.Place().items().empty());
-        const float scale = img.Place().items()[0]->scale();
-        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
-        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+        ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(img, reference));
 
         ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, false));
         ASSERT_TRUE(WaitFor("the frame restored", [&] { return FrameOf(form).size() != maximized.size(); }));
@@ -682,14 +672,9 @@ void HalfMaximizeAndRestoreOnTheDisplay()
 // put where its frame belongs, now and then): the frame stands at the
 // layout's place, (200, 320), the window edited at the reference size; ending
 // edit mode and entering it again keep both.
-void EmptyLayoutAtItsPlaceOnTheDisplay()
+void Monitors::EmptyLayoutAtItsPlaceOnTheDisplay()
 {
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
         TFormEM form(g.Monitor);
@@ -717,32 +702,22 @@ void EmptyLayoutAtItsPlaceOnTheDisplay()
 // openbox does when it is busy: a set opened at start, and one loaded before
 // the window was first shown, come up with the frame at the stored place and
 // of the stored outer size.
-void TwoStepFramingOnTheDisplay()
+void Monitors::TwoStepFramingOnTheDisplay()
 {
     testsupport::SteppedWindowManager manager;
     QString whyNot;
     if (!manager.Start(&whyNot))
         GTEST_SKIP() << whyNot.toStdString();
-    MonitorTestState g;
-    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("monitor.ini");
     ASSERT_EQ(WriteOneValueSet(440, 513, MonitorWindowRect{20, 20, 442, 554}, ini), 0);
     const QRect stored(20, 20, 442, 554);
-    int visible = 0, loaded = 0;
-    bool linkLost = false;
-    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode == 0 ? "opened at start" : "loaded before it was shown");
         TFormEM form(g.Monitor);
-        ModalAnswerer<QFileDialog> answer([&ini](QFileDialog &d) {
-            d.selectFile(ini);
-            QMetaObject::invokeMethod(&d, "accept");
-        });
+        const ModalAnswerer<QFileDialog> answer = AnswerOpenDialogsWith(ini);
         OpenExternalMonitor(form, ctx, mode);
         const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); });
-        EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                 << frame.height();
+        EXPECT_EQ(frame, stored) << Described(frame);
         EXPECT_EQ(form.size(), QSize(440, 529));
         EXPECT_EQ(form.WindowBounds(), stored);
     }
@@ -755,8 +730,7 @@ void TwoStepFramingOnTheDisplay()
         OpenExternalMonitor(form, ctx, -1000);
         const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); });
         const QMargins borders = testsupport::SteppedWindowManager::kFrame;
-        EXPECT_EQ(frame, QRect(QPoint(200, 320), edited.grownBy(borders)))
-            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(frame, QRect(QPoint(200, 320), edited.grownBy(borders))) << Described(frame);
         EXPECT_EQ(form.size(), edited);
     }
     // Each monitor window went through the two steps.
@@ -799,7 +773,7 @@ void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024")
 TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        OpenStoreOpenOnTheDisplay();
+        Monitors().OpenStoreOpenOnTheDisplay();
     else
         RunOnAFramedDisplay();
 }
@@ -807,7 +781,7 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
 TEST(MonWindowFramed, AtAScaleOf2AStoredSetComesBackAtItsPlaceAndWidthRunAfterRun)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        StoredSetAtAScaleOf2OnTheDisplay();
+        Monitors().StoredSetAtAScaleOf2OnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("2560x2048"), 0, testsupport::FramedDisplay::Manager::Openbox, 2);
 }
@@ -815,7 +789,7 @@ TEST(MonWindowFramed, AtAScaleOf2AStoredSetComesBackAtItsPlaceAndWidthRunAfterRu
 TEST(MonWindowFramed, AWindowStoredOffTheScreenComesUpWithItsFrameOnTheScreen)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        PlaceAtStartOnTheDisplay();
+        Monitors().PlaceAtStartOnTheDisplay();
     else
         RunOnAFramedDisplay();
 }
@@ -823,7 +797,7 @@ TEST(MonWindowFramed, AWindowStoredOffTheScreenComesUpWithItsFrameOnTheScreen)
 TEST(MonWindowFramed, MaximizedOrAskedForMoreThanTheScreenTheWindowStaysAboveAPanelInShape)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        MaximizeAboveAPanelOnTheDisplay();
+        Monitors().MaximizeAboveAPanelOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 40);
 }
@@ -831,7 +805,7 @@ TEST(MonWindowFramed, MaximizedOrAskedForMoreThanTheScreenTheWindowStaysAboveAPa
 TEST(MonWindowFramed, MaximizedAndRestoredTheWindowComesBackAtItsSizeAndPlace)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        MaximizeAndRestoreOnTheDisplay();
+        Monitors().MaximizeAndRestoreOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }
@@ -839,7 +813,7 @@ TEST(MonWindowFramed, MaximizedAndRestoredTheWindowComesBackAtItsSizeAndPlace)
 TEST(MonWindowFramed, AFrameDraggedWithTheMouseEndsInTheLayoutsShape)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay)) {
-        DragTheFrameOnTheDisplay();
+        Monitors().DragTheFrameOnTheDisplay();
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -850,7 +824,7 @@ TEST(MonWindowFramed, AFrameDraggedWithTheMouseEndsInTheLayoutsShape)
 TEST(MonWindowFramed, AResizeByKeysEndsInTheLayoutsShape)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay)) {
-        ResizeByKeysOnTheDisplay();
+        Monitors().ResizeByKeysOnTheDisplay();
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -865,7 +839,7 @@ TEST(MonWindowFramed, AResizeByKeysEndsInTheLayoutsShape)
 TEST(MonWindowFramed, AHalfMaximizeAndItsRestoreGiveBackSizeAndPlace)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        HalfMaximizeAndRestoreOnTheDisplay();
+        Monitors().HalfMaximizeAndRestoreOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }
@@ -873,7 +847,7 @@ TEST(MonWindowFramed, AHalfMaximizeAndItsRestoreGiveBackSizeAndPlace)
 TEST(MonWindowFramed, TheEmptyLayoutComesUpWithItsFrameAtItsPlace)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        EmptyLayoutAtItsPlaceOnTheDisplay();
+        Monitors().EmptyLayoutAtItsPlaceOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"));
 }
@@ -881,7 +855,7 @@ TEST(MonWindowFramed, TheEmptyLayoutComesUpWithItsFrameAtItsPlace)
 TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirstShown)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        StoredPlaceAndSizeComeBackOnTheDisplay();
+        Monitors().StoredPlaceAndSizeComeBackOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }
@@ -889,7 +863,7 @@ TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirs
 TEST(MonWindowFramed, AWindowFramedInTwoStepsComesUpAtTheStoredPlaceAndOuterSize)
 {
     if (qEnvironmentVariableIsSet(kOnDisplay))
-        TwoStepFramingOnTheDisplay();
+        Monitors().TwoStepFramingOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 0, testsupport::FramedDisplay::Manager::None);
 }

@@ -13,6 +13,7 @@
 #include "pages/pages.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/test_data_home.h"
 #include "window_sim_step.h"
 #include "texts/lngstr.h"
 
@@ -40,9 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-        qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
+        dir.Enter();
         LanguageIndex = LangEnglish;
         ASSERT_TRUE(sim.Start());
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
@@ -54,9 +53,7 @@ protected:
     {
         DestroyForms(forms);
         platform::SetMessageHandler(previous);
-        qunsetenv("XDG_DATA_HOME");
-        if (!runtimeDir.isEmpty())
-            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+        dir.Leave();
     }
 
     // The forms as the program makes them, the unit linked as COM1 first;
@@ -93,8 +90,7 @@ protected:
         return label ? label->text() : QStringLiteral("<missing>");
     }
 
-    QTemporaryDir dir;
-    QByteArray runtimeDir;
+    testsupport::TestDataHome dir;
     SimUnit sim;
     AppForms forms;
     TFormHlav *form = nullptr;

@@ -9,6 +9,7 @@
 #include "mainwindow/hlav.h"
 #include "platform/messages.h"
 #include "support/lib/special_files.h"
+#include "support/lib/test_data_home.h"
 #include "texts/lngstr.h"
 
 #include <QAction>
@@ -33,9 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-        qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
+        dir.Enter();
         LanguageIndex = LangEnglish;
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes << r.text;
@@ -46,9 +45,7 @@ protected:
     {
         DestroyForms(forms);
         platform::SetMessageHandler(previous);
-        qunsetenv("XDG_DATA_HOME");
-        if (!runtimeDir.isEmpty())
-            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+        dir.Leave();
     }
 
     // One run of the program: the forms made as at start (the main loop's
@@ -64,8 +61,7 @@ protected:
         DestroyForms(forms);
     }
 
-    QTemporaryDir dir;
-    QByteArray runtimeDir;
+    testsupport::TestDataHome dir;
     AppForms forms;
     QString monitorIni;
     QStringList boxes;

@@ -106,6 +106,16 @@ protected:
             return form->State().Comms.Link.Connected == 1 && !form->State().Comms.Ident.UnitTypeText.isEmpty();
         });
     }
+    // Every byte of the unit 0x33, the window started and shown, and the
+    // unit identified.
+    testing::AssertionResult StartShownWithAFilledUnit()
+    {
+        for (auto &b : sim.Memory())
+            b = 0x33;
+        Start();
+        form->show();
+        return TickUntilIdentified();
+    }
     // Ticks until the link lost is up again (the unit answers).
     testing::AssertionResult TickUntilLinked()
     {
@@ -460,11 +470,7 @@ TEST_F(LinkWindow, AClosingWindowAsksWhileTheUnitIsBeingProgrammed)
         SCOPED_TRACE(c.name);
         form.reset();
         sim.SetFault(SimUnit::Fault::None);
-        for (auto &b : sim.Memory())
-            b = 0x33;
-        Start();
-        form->show();
-        ASSERT_TRUE(TickUntilIdentified());
+        ASSERT_TRUE(StartShownWithAFilledUnit());
         boxes.clear();
         form->MenuProgramClick();
         ASSERT_TRUE(TickUntilBlockIsIn());
@@ -521,11 +527,7 @@ TEST_F(LinkWindow, TheCloseQuestionFollowsTheRunItAsksAbout)
         SCOPED_TRACE(unitGoesSilent ? "the unit goes silent" : "the run finishes");
         form.reset();
         sim.SetFault(SimUnit::Fault::None);
-        for (auto &b : sim.Memory())
-            b = 0x33;
-        Start();
-        form->show();
-        ASSERT_TRUE(TickUntilIdentified());
+        ASSERT_TRUE(StartShownWithAFilledUnit());
         form->MenuProgramClick();
         ASSERT_TRUE(TickUntilBlockIsIn());
         EXPECT_FALSE(form->close());
@@ -661,11 +663,7 @@ static bool ShowsItsTextWhole(const QMessageBox &box)
 // The text shows whole before and after.
 TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
 {
-    for (auto &b : sim.Memory())
-        b = 0x33;
-    Start();
-    form->show();
-    ASSERT_TRUE(TickUntilIdentified());
+    ASSERT_TRUE(StartShownWithAFilledUnit());
     form->MenuProgramClick();
     ASSERT_TRUE(TickUntilBlockIsIn(10));
     sim.SetFault(SimUnit::Fault::NoAnswer);
@@ -708,11 +706,7 @@ TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
 // the file opens as ever.
 TEST_F(LinkWindow, AFileOpenedDuringATransferIsRefusedAndUnitWindowAndCaptionAgree)
 {
-    for (auto &b : sim.Memory())
-        b = 0x33;
-    Start<AnsweringForm>();
-    form->show();
-    ASSERT_TRUE(TickUntilIdentified());
+    ASSERT_TRUE(StartShownWithAFilledUnit());
     // Two sets that differ in the advance map (block 11) and in the first
     // injection map (blocks 2 and 3), so that a unit holding blocks of
     // both holds neither.
@@ -800,11 +794,7 @@ TEST_F(LinkWindow, AFileOpenedDuringATransferIsRefusedAndUnitWindowAndCaptionAgr
 // shows "Program error!".
 TEST_F(LinkWindow, AFailedRunIsShownHoweverLongItTook)
 {
-    for (auto &b : sim.Memory())
-        b = 0x33;
-    Start();
-    form->show();
-    ASSERT_TRUE(TickUntilIdentified());
+    ASSERT_TRUE(StartShownWithAFilledUnit());
     form->MenuProgramClick();
     int ticks = 0;
     ASSERT_TRUE(testsupport::WaitUntil(

@@ -30,10 +30,7 @@ TEST_F(MarksOnADarkPalette, EveryColouredTextReads)
     ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
     auto form = Start();
     MainLoopTimer(*form)->stop();
-    const auto linkUp = [&] {
-        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
-    };
-    ASSERT_TRUE(testsupport::WaitUntil("the link up with live frames", linkUp, [&] { TickWindowWithUnit(*form, sim); }));
+    ASSERT_TRUE(TickUntilLiveFrames(*form, sim));
     form->show();
     Part<QCheckBox>(*form, "CheckBoxProgHned")->setChecked(true);
     auto *tabs = Part<QTabWidget>(*form, "PageControl1");
@@ -46,13 +43,7 @@ TEST_F(MarksOnADarkPalette, EveryColouredTextReads)
             const TColor colour = ControlColour(w);
             if (!w->isVisible() || colour == tc::clNone || colour == tc::clBtnFace || colour == tc::clWindow)
                 continue;
-            QString text;
-            if (auto *l = qobject_cast<QLabel *>(w))
-                text = l->text();
-            else if (auto *b = qobject_cast<QAbstractButton *>(w))
-                text = b->text();
-            else if (auto *e = qobject_cast<QLineEdit *>(w))
-                text = e->text();
+            const QString text = ShownText(w);
             if (text.trimmed().isEmpty())
                 continue;
             const QImage picture = w->grab().toImage();

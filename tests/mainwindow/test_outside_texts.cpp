@@ -8,6 +8,7 @@
 #include "mainwindow/status_bar.h"
 #include "platform/gui/plain_texts.h"
 #include "platform/messages.h"
+#include "support/lib/test_data_home.h"
 #include "texts/lngstr.h"
 #include "support/lib/wait_until.h"
 #include "window_parts.h"
@@ -30,9 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-        qunsetenv("XDG_RUNTIME_DIR");
+        dir.Enter();
         LanguageIndex = LangEnglish;
         previous = platform::SetMessageHandler([](const platform::MessageRequest &) { return platform::MsgResult::Ok; });
     }
@@ -40,13 +39,10 @@ protected:
     {
         DestroyForms(forms);
         platform::SetMessageHandler(previous);
-        qunsetenv("XDG_DATA_HOME");
-        if (!runtimeDir.isEmpty())
-            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+        dir.Leave();
     }
 
-    QTemporaryDir dir;
-    QByteArray runtimeDir;
+    testsupport::TestDataHome dir;
     AppForms forms;
     platform::MessageHandler previous;
 };

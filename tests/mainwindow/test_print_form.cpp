@@ -953,10 +953,7 @@ TEST_F(PrintWindow, LabelsWithoutAColourOfTheirOwnPrintOnWhite)
     ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
     auto form = Start();
     MainLoopTimer(*form)->stop();
-    const auto linkUp = [&] {
-        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
-    };
-    ASSERT_TRUE(testsupport::WaitUntil("the link up with live values", linkUp, [&] { TickWindowWithUnit(*form, sim); }));
+    ASSERT_TRUE(TickUntilLiveFrames(*form, sim));
     form->show();
     const QColor screenFace = form->palette().color(QPalette::Window);
     ASSERT_NE(screenFace, QColor(Qt::white));
@@ -1131,12 +1128,7 @@ TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
     ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
     auto form = Start();
     MainLoopTimer(*form)->stop();
-    const auto linkUp = [&] {
-        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
-    };
-    for (int i = 0; i < 60 && !linkUp(); ++i)
-        TickWindowWithUnit(*form, sim);
-    ASSERT_TRUE(linkUp());
+    ASSERT_TRUE(TickUntilLiveFrames(*form, sim));
     form->show();
     auto *tabs = Part<QTabWidget>(*form, "PageControl1");
     for (const int page : {PgBike, PgAdvance, PgMonitor}) {
@@ -1163,13 +1155,7 @@ TEST_F(PrintWindow, ADarkPalettePrintsDarkTextsOnWhite)
             Take t;
             t.printed = PrintedArea(form.get());
             for (QWidget *w : Part(*form, "PanelMain")->findChildren<QWidget *>()) {
-                QString text;
-                if (auto *l = qobject_cast<QLabel *>(w))
-                    text = l->text();
-                else if (auto *b = qobject_cast<QAbstractButton *>(w))
-                    text = b->text();
-                else if (auto *e = qobject_cast<QLineEdit *>(w))
-                    text = e->text();
+                const QString text = ShownText(w);
                 if (text.trimmed().isEmpty() || !w->isVisible() || w->width() < 8 || w->height() < 8)
                     continue;
                 const TColor colour = ControlColour(w);

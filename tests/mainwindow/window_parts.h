@@ -12,11 +12,13 @@
 #include "params/param_set.h"
 #include "platform/tcolor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -45,6 +47,18 @@ T *Part(const QWidget &window, const char *name)
 inline QAction *Item(const QWidget &window, const char *name)
 {
     return Part<QAction>(window, name);
+}
+
+// The text a label, a button or an edit shows; empty for another control.
+inline QString ShownText(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    return {};
 }
 
 // The sheet of a page (its tab of the page control holds it in a scroller).

@@ -28,3 +28,16 @@ inline void TickWindowWithUnit(TFormHlav &form, testsupport::SimUnit &sim)
         sim.Pump();
     QCoreApplication::processEvents();
 }
+
+// The link is up and the unit's live frames come in.
+inline bool LinkUpWithLiveFrames(const TFormHlav &form)
+{
+    return form.State().Comms.Link.Connected && form.State().Comms.Live.StatusState == 2;
+}
+
+// Ticks the window with the unit until the link is up with live frames.
+inline testing::AssertionResult TickUntilLiveFrames(TFormHlav &form, testsupport::SimUnit &sim)
+{
+    return testsupport::WaitUntil("the link up with live frames", [&form] { return LinkUpWithLiveFrames(form); },
+                                  [&] { TickWindowWithUnit(form, sim); });
+}

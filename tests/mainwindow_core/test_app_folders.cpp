@@ -214,29 +214,26 @@ TEST(AppFolders, TheHomeIsNeverMadeOnlyTheLevelsBelowIt)
 // user database's one when $HOME is not set.
 TEST(AppFolders, TheBaseIsTheXdgDataFolderOrTheHomesShare)
 {
-    {
-        const EnvironmentVariable xdg("XDG_DATA_HOME", nullptr);
-        const EnvironmentVariable home("HOME", "/home/u/");
+    struct Case {
+        const char *xdg;
+        const char *home;
+        const char *base;
+        const char *homeFolder;  // empty where the base is not below the home
+        const char *top;
+    };
+    const Case cases[] = {
+        {nullptr, "/home/u/", "/home/u/.local/share", "/home/u", "/home/u"},
+        {"/home/u/data", "/home/u", "/home/u/data", "/home/u", "/home/u/data"},
+        {"/srv/data", "/home/u", "/srv/data", "", "/srv/data"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "XDG_DATA_HOME " << (c.xdg ? c.xdg : "unset") << ", HOME " << c.home);
+        const EnvironmentVariable xdg("XDG_DATA_HOME", c.xdg);
+        const EnvironmentVariable home("HOME", c.home);
         const platform::DataHome d = platform::DataHomeFolders();
-        EXPECT_EQ(d.Base, QStringLiteral("/home/u/.local/share"));
-        EXPECT_EQ(d.Home, QStringLiteral("/home/u"));
-        EXPECT_EQ(d.Top, QStringLiteral("/home/u"));
-    }
-    {
-        const EnvironmentVariable xdg("XDG_DATA_HOME", "/home/u/data");
-        const EnvironmentVariable home("HOME", "/home/u");
-        const platform::DataHome d = platform::DataHomeFolders();
-        EXPECT_EQ(d.Base, QStringLiteral("/home/u/data"));
-        EXPECT_EQ(d.Home, QStringLiteral("/home/u"));
-        EXPECT_EQ(d.Top, QStringLiteral("/home/u/data"));
-    }
-    {
-        const EnvironmentVariable xdg("XDG_DATA_HOME", "/srv/data");
-        const EnvironmentVariable home("HOME", "/home/u");
-        const platform::DataHome d = platform::DataHomeFolders();
-        EXPECT_EQ(d.Base, QStringLiteral("/srv/data"));
-        EXPECT_TRUE(d.Home.isEmpty());
-        EXPECT_EQ(d.Top, QStringLiteral("/srv/data"));
+        EXPECT_EQ(d.Base, QString::fromUtf8(c.base));
+        EXPECT_EQ(d.Home, QString::fromUtf8(c.homeFolder));
+        EXPECT_EQ(d.Top, QString::fromUtf8(c.top));
     }
     {
         const EnvironmentVariable xdg("XDG_DATA_HOME", "relative/data");

@@ -3,6 +3,7 @@
 // scaled pictures.
 #include "platform/tcanvas.h"
 #include "platform/tcolor.h"
+#include "support/lib/screen_scale_runs.h"
 
 #include <QImage>
 #include <QRegion>
@@ -652,15 +653,7 @@ TEST(CanvasRules, ThinLinesPaintWhatThePlainWalkPaintsWhereverTheirEndsLie)
 namespace {
 
 // The canvas's pixel that the picture's pixel d lies in, at a ratio.
-int LogicalOf(int d, double ratio)
-{
-    int v = int(std::floor(d / ratio));
-    while (DevicePixel(v + 1, ratio) <= d)
-        ++v;
-    while (DevicePixel(v, ratio) > d)
-        --v;
-    return v;
-}
+using testsupport::LogicalPixelOf;
 
 QImage Blank(int w, int h, double ratio)
 {
@@ -717,7 +710,7 @@ TEST(CanvasRules, ScaledBoxesAndStraightLinesCoverTheirPixelsAtRatioOne)
         draw(c);
         for (int y = 0; y < scaled.height(); ++y)
             for (int x = 0; x < scaled.width(); ++x) {
-                const int lx = LogicalOf(x, ratio), ly = LogicalOf(y, ratio);
+                const int lx = LogicalPixelOf(x, ratio), ly = LogicalPixelOf(y, ratio);
                 ASSERT_EQ(scaled.pixel(x, y), one.pixel(lx, ly)) << x << ',' << y << " of " << lx << ',' << ly;
             }
         EXPECT_EQ(c.Pixel(14, 28), 0x0000FFu);
@@ -1033,7 +1026,7 @@ TEST(CanvasRules, TextsTouchNoPixelBeyondTheirInk)
                         for (int py = 0; py < picture.height(); ++py)
                             for (int px = 0; px < picture.width(); ++px)
                                 if (picture.pixel(px, py) != 0xFFFFFFFFu) {
-                                    const QPoint at(LogicalOf(px, ratio), LogicalOf(py, ratio));
+                                    const QPoint at(LogicalPixelOf(px, ratio), LogicalPixelOf(py, ratio));
                                     ASSERT_TRUE(ink.contains(at)) << px << ',' << py;
                                     touched |= QRect(at, at);
                                 }

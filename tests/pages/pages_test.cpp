@@ -203,6 +203,23 @@ protected:
     }
 
     void Show(int page) { pages->ShowPage(page); }
+    // The scroll area a sheet sits in.
+    static QScrollArea *ScrollerOf(const QWidget &sheet)
+    {
+        return qobject_cast<QScrollArea *>(sheet.parentWidget()->parentWidget());
+    }
+    // Sizes the page control until the scroll area shows room of its page's
+    // height (a few rounds: the control's own parts take their share);
+    // whether it does.
+    bool ShowRoom(const QScrollArea &scroller, int room)
+    {
+        for (int round = 0; round < 3 && scroller.viewport()->height() != room; ++round) {
+            control->resize(control->width(), control->height() + room - scroller.viewport()->height());
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        return scroller.viewport()->height() == room;
+    }
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
@@ -271,19 +288,11 @@ TEST_F(PagesTest, APageScrollsOnlyAsFarAsItsControlsReach)
     control->show();
     Show(0);
     QWidget *sheet = pages->Sheet(0);
-    auto *scroller = qobject_cast<QScrollArea *>(sheet->parentWidget()->parentWidget());
+    QScrollArea *scroller = ScrollerOf(*sheet);
     ASSERT_NE(scroller, nullptr);
     auto *box = new QWidget(sheet);
     box->setGeometry(10, 10, 100, 300);
     box->show();
-    const auto showing = [&](int room) {
-        for (int round = 0; round < 3 && scroller->viewport()->height() != room; ++round) {
-            control->resize(control->width(), control->height() + room - scroller->viewport()->height());
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
-        return scroller->viewport()->height() == room;
-    };
     const auto travel = [&] {
         QCoreApplication::processEvents();
         return scroller->verticalScrollBar()->maximum();
@@ -296,7 +305,7 @@ TEST_F(PagesTest, APageScrollsOnlyAsFarAsItsControlsReach)
     const Case cases[] = {{400, 0}, {312, 0}, {310, 0}, {309, kSheetMargin + 1}, {200, kSheetMargin + 110}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.room);
-        ASSERT_TRUE(showing(c.room));
+        ASSERT_TRUE(ShowRoom(*scroller, c.room));
         EXPECT_EQ(travel(), c.travel);
         EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
     }
@@ -330,7 +339,7 @@ TEST_F(PagesTest, AMapThatGivesWayLeavesTheRoomToTheControlsBelowIt)
     control->show();
     Show(0);
     QWidget *sheet = pages->Sheet(0);
-    auto *scroller = qobject_cast<QScrollArea *>(sheet->parentWidget()->parentWidget());
+    QScrollArea *scroller = ScrollerOf(*sheet);
     ASSERT_NE(scroller, nullptr);
     auto *map = new TTab(700, 400, CreateFlag::AllViews, sheet);
     map->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", 15, 10, SheetFlag::RpmMap);
@@ -343,14 +352,6 @@ TEST_F(PagesTest, AMapThatGivesWayLeavesTheRoomToTheControlsBelowIt)
     auto *beside = new QWidget(sheet);
     beside->setGeometry(710, 20, 60, 30);
     beside->show();
-    const auto showing = [&](int room) {
-        for (int round = 0; round < 3 && scroller->viewport()->height() != room; ++round) {
-            control->resize(control->width(), control->height() + room - scroller->viewport()->height());
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
-        return scroller->viewport()->height() == room;
-    };
     struct Case {
         int room;      // the height the page control shows of the page
         int mapHeight; // the map's height then
@@ -361,7 +362,7 @@ TEST_F(PagesTest, AMapThatGivesWayLeavesTheRoomToTheControlsBelowIt)
                           {268, 240, 0}, {200, 240, 268 + kSheetMargin - 200}, {450, 400, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.room);
-        ASSERT_TRUE(showing(c.room));
+        ASSERT_TRUE(ShowRoom(*scroller, c.room));
         EXPECT_EQ(map->height(), c.mapHeight);
         EXPECT_EQ(map->Height(), c.mapHeight);
         EXPECT_EQ(map->OffScreen().height(), c.mapHeight);

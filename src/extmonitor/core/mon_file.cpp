@@ -640,6 +640,20 @@ void LoadMonitorSet(TMonImg &img)
     }
 }
 
+bool LoadMonitorSetWhileLoading(TMonImg &img, MonMode *before)
+{
+    const MonMode saved = img.Mode();
+    if (before)
+        *before = saved;
+    img.SetMode(MonMode::Loading);
+    LoadMonitorSet(img);
+    if (img.LoadResult() != 0) {
+        img.SetMode(saved);
+        return false;
+    }
+    return true;
+}
+
 void StoreMonitorSet(TMonImg &img)
 {
     QString path;

@@ -28,6 +28,7 @@
 
 class CMyGroup;
 class TMonImg;
+enum class MonMode;
 
 // What a read keeps of a file whose texts or pictures cannot be read (its
 // header and records being sound).
@@ -65,6 +66,11 @@ int StoreLastMonitorLayout(TMonImg &img, const QString &path, QString *error = n
 // "Load monitor set": the open dialog, the reader and its error box; the
 // outcome in img.LoadResult() (-1 cancelled, else the reader's result).
 void LoadMonitorSet(TMonImg &img);
+// LoadMonitorSet in the loading mode, as an opening reads a layout: the
+// window's resize steps then leave the file's reference size alone. The mode
+// the layout had comes back where nothing was loaded; it goes to *before
+// when given. True when a set was loaded.
+bool LoadMonitorSetWhileLoading(TMonImg &img, MonMode *before = nullptr);
 // "Store monitor set": the save dialog and the writer, with its error box.
 void StoreMonitorSet(TMonImg &img);
 

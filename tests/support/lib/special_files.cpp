@@ -46,6 +46,23 @@ SocketFile::~SocketFile()
         ::close(fd_);
 }
 
+namespace {
+
+// Ends a watch: its thread stopped and joined, then the file it holds, if
+// any, closed.
+void EndWatch(std::atomic<bool> &stop, std::thread &thread, int *fd = nullptr)
+{
+    stop.store(true);
+    if (thread.joinable())
+        thread.join();
+    if (fd && *fd >= 0) {
+        ::close(*fd);
+        *fd = -1;
+    }
+}
+
+} // namespace
+
 FifoWatch::FifoWatch(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -68,9 +85,7 @@ FifoWatch::~FifoWatch()
 
 bool FifoWatch::Stop()
 {
-    stop_.store(true);
-    if (thread_.joinable())
-        thread_.join();
+    EndWatch(stop_, thread_);
     return letGo_.load();
 }
 
@@ -106,13 +121,7 @@ FifoReaderGuard::~FifoReaderGuard()
 
 bool FifoReaderGuard::Stop()
 {
-    stop_.store(true);
-    if (thread_.joinable())
-        thread_.join();
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    EndWatch(stop_, thread_, &fd_);
     return writerSeen_.load();
 }
 
@@ -146,13 +155,7 @@ LeaseWatch::~LeaseWatch()
 
 bool LeaseWatch::Stop()
 {
-    stop_.store(true);
-    if (thread_.joinable())
-        thread_.join();
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    EndWatch(stop_, thread_, &fd_);
     return opened_.load();
 }
 
