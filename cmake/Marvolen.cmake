@@ -11,8 +11,12 @@ set(MARV_WARNINGS -Wall -Wextra -Werror)
 # put there and reads a range from the words before it; the leak check at
 # exit then dies scanning that range, now and then, with no leak at all.
 # Without the interception those blocks are found as the heap blocks they are.
+# XDG_RUNTIME_DIR empty: a desktop session's runtime folder is one for every
+# test at once, and holds the loader socket of a program the developer runs;
+# each test's loader socket goes into its own data folder instead.
 set(MARV_TEST_ENV
   QT_QPA_PLATFORM=offscreen
+  XDG_RUNTIME_DIR=
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)

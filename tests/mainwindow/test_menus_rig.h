@@ -6,6 +6,7 @@
 #include "mainwindow/hlav.h"
 #include "window_parts.h"
 #include "platform/messages.h"
+#include "support/lib/test_data_home.h"
 #include "texts/lngstr.h"
 
 #include <QFile>
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+        dir.Enter();
         LanguageIndex = LangEnglish;
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes.push_back(r);
@@ -52,7 +53,7 @@ protected:
     void TearDown() override
     {
         platform::SetMessageHandler(previous);
-        qunsetenv("XDG_DATA_HOME");
+        dir.Leave();
         LanguageIndex = LangEnglish;
     }
 
@@ -73,7 +74,7 @@ protected:
         ini.write("[BASIC]\r\n" + lines);
     }
 
-    QTemporaryDir dir;
+    testsupport::TestDataHome dir;
     std::vector<platform::MessageRequest> boxes;
     platform::MessageHandler previous;
 };
