@@ -163,12 +163,12 @@ function(marv_test name dir)
   endif()
   # Each test is labelled with its executable, so that `ctest -L test_pages`
   # runs the page tests here as in a sharded build. The time limit only
-  # ends a test that hangs: the longest take a few minutes on a busy
-  # machine.
+  # ends a test that hangs, soon enough to leave the rest of the run its
+  # time: the longest tests take half a minute on a busy two-core machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 900 LABELS ${name})
+    PROPERTIES TIMEOUT 300 LABELS ${name})
   # gtest_discover_tests hands its PROPERTIES on as one flat list of names and
   # values, so of a list value such as ENVIRONMENT only the first entry stays
   # and the others are taken for names and values of their own. The

@@ -88,8 +88,7 @@ std::string Described(const QRect &r)
 ModalAnswerer<QFileDialog> AnswerOpenDialogsWith(const QString &path)
 {
     return ModalAnswerer<QFileDialog>([path](QFileDialog &d) {
-        d.selectFile(path);
-        QMetaObject::invokeMethod(&d, "accept");
+        EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
     });
 }
 

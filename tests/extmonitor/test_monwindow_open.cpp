@@ -171,8 +171,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeEditsTheLayoutAtItsOwnSize)
     ASSERT_EQ(form.Img().Mode(), MonMode::Edit);
     {
         ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
-            d.selectFile(path);
-            QMetaObject::invokeMethod(&d, "accept");
+            EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
         });
         form.RunCommand(MonCommand::LoadMonitorSet);
         EXPECT_EQ(answer.Count(), 1);
@@ -244,8 +243,7 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     f.close();
     {
         ModalAnswerer<QFileDialog> answer([&bad](QFileDialog &d) {
-            d.selectFile(bad);
-            QMetaObject::invokeMethod(&d, "accept");
+            EXPECT_TRUE(testsupport::ChooseInFileDialog(d, bad));
         });
         Open(form, 1);
     }
@@ -263,8 +261,7 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     TFormEM form(g.Monitor);
     EnterEditMode(form);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
-        d.selectFile(path);
-        QMetaObject::invokeMethod(&d, "accept");
+        EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
     });
     Open(form, 1);
     EXPECT_EQ(answer.Count(), 1);
@@ -418,8 +415,7 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     ExtMonOpenContext ctx{visible, loaded, path, &linkLost, nullptr};
     TFormEM form(g.Monitor);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
-        d.selectFile(path);
-        QMetaObject::invokeMethod(&d, "accept");
+        EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
     });
     OpenExternalMonitor(form, ctx, GetParam());
     EXPECT_TRUE(form.isVisible());

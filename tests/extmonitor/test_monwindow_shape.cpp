@@ -82,8 +82,7 @@ protected:
     {
         return ModalAnswerer<QFileDialog>([&form, path](QFileDialog &d) {
             form.OnTimer();
-            d.selectFile(path);
-            QMetaObject::invokeMethod(&d, "accept");
+            EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
         });
     }
 

@@ -7,6 +7,7 @@
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "link/live_values.h"
+#include "support/file_dialog_choice.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>

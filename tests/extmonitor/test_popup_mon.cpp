@@ -322,8 +322,7 @@ TEST(MonPopup, AddImageThroughTheOpenDialog)
     EnterEditMode(form);
     img.SetInsertPoint(5, 6);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
-        d.selectFile(path);
-        QMetaObject::invokeMethod(&d, "accept");
+        EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
     });
     form.RunCommand(MonCommand::AddImage);
     EXPECT_EQ(answer.Count(), 1);
@@ -352,8 +351,7 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
     EnterEditMode(form);
     QString chosen = path;
     ModalAnswerer<QFileDialog> answer([&chosen](QFileDialog &d) {
-        d.selectFile(chosen);
-        QMetaObject::invokeMethod(&d, "accept");
+        EXPECT_TRUE(testsupport::ChooseInFileDialog(d, chosen));
     });
     form.RunCommand(MonCommand::AddImage);
     platform::SetMessageHandler(previous);
@@ -451,8 +449,7 @@ TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
     const QString path = dir.filePath("small.bmp");
     ASSERT_TRUE(small.save(path, "BMP"));
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
-        d.selectFile(path);
-        QMetaObject::invokeMethod(&d, "accept");
+        EXPECT_TRUE(testsupport::ChooseInFileDialog(d, path));
     });
     form.RunCommand(MonCommand::AddImage);
     platform::SetMessageHandler(previous);

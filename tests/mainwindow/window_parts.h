@@ -11,6 +11,8 @@
 #include "params/param_file.h"
 #include "params/param_set.h"
 #include "platform/tcolor.h"
+#include "support/file_dialog_choice.h"
+#include "support/lib/wait_until.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,6 +31,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -98,20 +101,22 @@ inline QString WriteFileWith(const TFormHlav &form, const QString &path,
 }
 
 // Answers the next file dialog that opens as a person would: the path
-// chosen and the dialog accepted. False when no dialog came within timeoutMs
-// (then nothing is answered).
-inline void AnswerNextFileDialog(const QString &path, bool *answered = nullptr, int timeoutMs = 10000)
+// chosen and the dialog accepted (*answered set when the dialog took it).
+// Gives up when no dialog came within the longest wait of a test (wall
+// time); then nothing is answered.
+inline void AnswerNextFileDialog(const QString &path, bool *answered = nullptr)
 {
     auto *poll = new QTimer;
-    auto started = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, answered, started, timeoutMs] {
+    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, answered, giveUp] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
+            poll->stop();
+            const testing::AssertionResult chosen = testsupport::ChooseInFileDialog(*dialog, path);
+            EXPECT_TRUE(chosen);
             if (answered)
-                *answered = true;
+                *answered = bool(chosen);
             poll->deleteLater();
-        } else if ((*started += 10) > timeoutMs) {
+        } else if (std::chrono::steady_clock::now() > giveUp) {
             poll->deleteLater();
         }
     });
