@@ -438,6 +438,38 @@ protected:
             return testing::AssertionFailure() << "the case did not run:\n" << output.toStdString();
         return testing::AssertionSuccess();
     }
+
+    // Runs this test again in a child program on an X server of its own
+    // with openbox (and a panel of bottomPanel pixels). On a heavily loaded
+    // machine the window manager now and then leaves a window unframed or
+    // frames it late, and the places differ by its frame; a second run on a
+    // fresh display tells that from a fault of the window, which shows in
+    // every run. whyNot says why there is no such display (then the test
+    // skips).
+    static testing::AssertionResult RunChildOnFramedDisplay(const QString &screenSize, int bottomPanel,
+                                                            QString *whyNot)
+    {
+        testing::AssertionResult first = testing::AssertionSuccess();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            testsupport::FramedDisplay x;
+            if (!x.Start(screenSize, whyNot, bottomPanel))
+                return testing::AssertionFailure() << whyNot->toStdString();
+            QProcessEnvironment env = testsupport::ChildTestEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), x.Display());
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            // What the X libraries keep until the end is not this program's leak.
+            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+            const testing::AssertionResult run = RunChild(env);
+            if (run)
+                return run;
+            if (attempt == 1)
+                return testing::AssertionFailure() << "first run: " << first.message()
+                                                   << "\nsecond run: " << run.message();
+            first = run;
+            std::fprintf(stderr, "window place: first run failed, running once more:\n%s\n", run.message());
+        }
+        return first;
+    }
 };
 
 } // namespace
@@ -493,15 +525,11 @@ TEST_F(WindowPlace, EverythingWithinReachOnALaptopScreenOnAnXServerWithAPanel)
         LaptopCases();
         return;
     }
-    testsupport::FramedDisplay x;
     QString whyNot;
-    if (!x.Start(QStringLiteral("1366x768"), &whyNot, 40))
+    const testing::AssertionResult run = RunChildOnFramedDisplay(QStringLiteral("1366x768"), 40, &whyNot);
+    if (!whyNot.isEmpty())
         GTEST_SKIP() << whyNot.toStdString();
-    QProcessEnvironment env = testsupport::ChildTestEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.Display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    EXPECT_TRUE(RunChild(env));
+    EXPECT_TRUE(run);
 }
 
 TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
@@ -510,30 +538,11 @@ TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
         PlaceCases();
         return;
     }
-    // On a heavily loaded machine the window manager now and then leaves a
-    // window unframed or frames it late, and the places differ by its frame;
-    // a second run on a fresh display tells that from a fault of the window,
-    // which shows in every run.
-    testing::AssertionResult first = testing::AssertionSuccess();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        testsupport::FramedDisplay x;
-        QString whyNot;
-        if (!x.Start(QStringLiteral("1600x1000"), &whyNot))
-            GTEST_SKIP() << whyNot.toStdString();
-        QProcessEnvironment env = testsupport::ChildTestEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.Display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // What the X libraries keep until the end is not this program's leak.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        const testing::AssertionResult run = RunChild(env);
-        if (run)
-            return;
-        if (attempt == 0) {
-            first = run;
-            std::fprintf(stderr, "window place: first run failed, running once more:\n%s\n", run.message());
-        } else
-            ADD_FAILURE() << "first run: " << first.message() << "\nsecond run: " << run.message();
-    }
+    QString whyNot;
+    const testing::AssertionResult run = RunChildOnFramedDisplay(QStringLiteral("1600x1000"), 0, &whyNot);
+    if (!whyNot.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
+    EXPECT_TRUE(run);
 }
 
 TEST_F(WindowPlace, OnALargeScreenTheWindowShowsWholeAndFollowsItsLanguage)
