@@ -100,27 +100,6 @@ public:
     platform::MessageHandler previous;
 };
 
-// Runs act once, from the event loop, on the first modal window of type T
-// that comes up within the longest wait of a test (wall time); act may wait
-// in loops of its own.
-template <class T>
-void WhenModal(std::function<void(T &)> act, bool *seen)
-{
-    auto *poll = new QTimer;
-    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, giveUp] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            *seen = true;
-            act(*dialog);
-            poll->deleteLater();
-        } else if (std::chrono::steady_clock::now() > giveUp) {
-            poll->deleteLater();
-        }
-    });
-    poll->start(20);
-}
-
 // The print dialog's last printer, the file, chosen as a person would.
 void ChooseTheFile(QPrintDialog &dialog)
 {

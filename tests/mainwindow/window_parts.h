@@ -100,27 +100,42 @@ inline QString WriteFileWith(const TFormHlav &form, const QString &path,
     });
 }
 
+// Runs act once, from the event loop, on the first modal window of type T
+// that comes up within the longest wait of a test (wall time), *seen (when
+// given) set first; act may wait in loops of its own.
+template <class T>
+inline void WhenModal(std::function<void(T &)> act, bool *seen)
+{
+    auto *poll = new QTimer;
+    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, giveUp] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            if (seen)
+                *seen = true;
+            act(*dialog);
+            poll->deleteLater();
+        } else if (std::chrono::steady_clock::now() > giveUp) {
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
 // Answers the next file dialog that opens as a person would: the path
 // chosen and the dialog accepted (*answered set when the dialog took it).
 // Gives up when no dialog came within the longest wait of a test (wall
 // time); then nothing is answered.
 inline void AnswerNextFileDialog(const QString &path, bool *answered = nullptr)
 {
-    auto *poll = new QTimer;
-    const auto giveUp = std::chrono::steady_clock::now() + testsupport::kWaitLimit;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, answered, giveUp] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            const testing::AssertionResult chosen = testsupport::ChooseInFileDialog(*dialog, path);
+    WhenModal<QFileDialog>(
+        [path, answered](QFileDialog &dialog) {
+            const testing::AssertionResult chosen = testsupport::ChooseInFileDialog(dialog, path);
             EXPECT_TRUE(chosen);
             if (answered)
                 *answered = bool(chosen);
-            poll->deleteLater();
-        } else if (std::chrono::steady_clock::now() > giveUp) {
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
+        },
+        nullptr);
 }
 
 // The window's own controls show what ControlsView says of its state (the
